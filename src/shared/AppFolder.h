@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace tome {
+
+// The folder of the running program, without a trailing "/": the catalogue,
+// its pictures and its settings lie beside the programs.
+QString appFolder();
+// Tests point the programs at a folder of their own.
+void setAppFolderOverride(const QString& folder);
+
+QString databasePath();      // <folder>/Data_Main.mdb
+QString imagesFolder();      // <folder>/Images/
+QString systemFolder();      // <folder>/System/
+QString tempFolder();        // <folder>/Temp/
+QString settingsFilePath();  // <folder>/Tomevale.conf
+
+inline constexpr const char* kDatabaseFileName = "Data_Main.mdb";
+inline constexpr const char* kSettingsFileName = "Tomevale.conf";
+
+} // namespace tome

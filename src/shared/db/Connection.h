@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/SqlStatement.h"
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace tome {
+
+// The program's one connection to the catalogue. The handle is owned here and
+// released with the object; every failure raises DbError.
+class Connection {
+public:
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file keyed with the password. The key is checked at once by
+    // reading the schema, so a wrong password or a file that is not an
+    // encrypted database fails here rather than at the first query.
+    void open(const QString& path, const QString& password,
+              OpenMode mode = OpenMode::ExistingOnly);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    // 1 when open, 0 when closed, as the forms test it.
+    int State() const { return isOpen() ? 1 : 0; }
+
+    // Runs a statement that returns no rows (deletes, schema, pragmas).
+    void execute(const SqlStatement& statement);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    sqlite3* handle() const;
+    const QString& path() const { return path_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Groups writes that belong together: committed by commit(), rolled back if
+// the guard is left any other way (an exception, an early return).
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+} // namespace tome

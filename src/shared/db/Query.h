@@ -1,0 +1,46 @@
+#pragma once
+
+#include "db/SqlStatement.h"
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace tome {
+
+class Connection;
+
+// One prepared statement with its values bound, stepped row by row. The
+// statement handle is finalised with the object. This is the fast road for
+// reading large results without copying them into a recordset first.
+class Query {
+public:
+    Query(const Connection& connection, const SqlStatement& statement);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Moves to the next row; false at the end of the result.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const; // -1 when absent
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    // Raw UTF-8 of a text column and its length in bytes; valid until next().
+    const char* utf8(int column, int* bytes) const;
+    QVariant value(int column) const;
+
+private:
+    [[noreturn]] void fail() const;
+
+    const Connection& connection_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+} // namespace tome

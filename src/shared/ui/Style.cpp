@@ -1,0 +1,47 @@
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+namespace tome::ui {
+
+QFont dialogFont() {
+    QFont font(QStringLiteral("Calibri"));
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+void applyApplicationStyle(QApplication& app) {
+    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+    app.setFont(dialogFont());
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void makeFixedDialog(QWidget* window, const QSize& clientSize, bool inTaskbar) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (!inTaskbar)
+        flags |= Qt::Dialog;
+    window->setWindowFlags(flags);
+    window->setFixedSize(clientSize);
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace tome::ui

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tome {
+class SingleInstance;
+}
+
+enum class StartResult { Running, AlreadyRunning, Failed };
+
+// The program's start: refuses a second copy, opens the catalogue, writes
+// the installation record and shows the splash window. Any failure after
+// the single-copy test shows the start-up error box.
+StartResult Main(tome::SingleInstance& instance);

@@ -1,0 +1,23 @@
+#include "SingleInstance.h"
+#include "app/Startup.h"
+#include "platform/MessageBox.h"
+#include "ui/Style.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tomevale"));
+    tome::ui::applyApplicationStyle(app);
+    tome::msg::setProgramTitle(QStringLiteral("Tomevale 1.0"));
+    tome::SingleInstance instance(tome::SingleInstance::defaultLockFile(QStringLiteral("Tomevale")));
+    switch (Main(instance)) {
+    case StartResult::AlreadyRunning:
+        return 0;
+    case StartResult::Failed:
+        return 1;
+    case StartResult::Running:
+        break;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,199 @@
+// The data layer: values travel bound, never pasted, and every failure
+// surfaces as one typed error.
+
+#include "TestSupport.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Recordset.h"
+
+#include <QtTest>
+
+using tome::Connection;
+using tome::DbError;
+using tome::Recordset;
+using tome::SqlStatement;
+
+class TestDataLayer : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempAppFolder> folder_;
+    Connection db_;
+
+    void addCategory(const QString& name, const QString& description) {
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory")), db_);
+        rs.addNew();
+        rs.setField(QStringLiteral("CategoryName"), name);
+        rs.setField(QStringLiteral("CategoryDiscription"), description);
+        rs.update();
+    }
+
+private slots:
+    void init() {
+        folder_ = std::make_unique<TempAppFolder>();
+        db_.open(folder_->database(), TempAppFolder::password());
+    }
+    void cleanup() {
+        db_.close();
+        folder_.reset();
+    }
+
+    void awkwardValuesRoundTripAndAreFound_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Brien's Guide");
+        QTest::newRow("percent and underscore") << QStringLiteral("100% pure_cotton");
+        QTest::newRow("quotes and semicolon")
+            << QStringLiteral("\"x\"'; DROP TABLE tblCategory; --");
+        QTest::newRow("non-Latin") << QStringLiteral("Кириллица 日本語 ශ්‍රී ලංකා");
+    }
+    void awkwardValuesRoundTripAndAreFound() {
+        QFETCH(QString, name);
+        addCategory(name, QStringLiteral("desc"));
+        addCategory(QStringLiteral("Other"), QStringLiteral("x"));
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ?"),
+                             {name}),
+                db_);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("CategoryName")), name);
+        QCOMPARE(rs.text(QStringLiteral("categorydiscription")), QStringLiteral("desc"));
+        // The table is still whole: nothing in a value ran as a statement.
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory")), db_);
+        QCOMPARE(rs.recordCount(), 2);
+    }
+
+    void likeTreatsTypedPercentAsPattern() {
+        // LIKE with "%" around the typed text: the text itself is a value.
+        addCategory(QStringLiteral("50% off"), QString());
+        addCategory(QStringLiteral("Poetry"), QString());
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName LIKE ?"),
+                             {QStringLiteral("%0% o%")}),
+                db_);
+        QCOMPARE(rs.recordCount(), 1);
+    }
+
+    void textComparesWithoutLetterCase() {
+        addCategory(QStringLiteral("Science Fiction"), QString());
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ?"),
+                             {QStringLiteral("science FICTION")}),
+                db_);
+        QCOMPARE(rs.recordCount(), 1);
+    }
+
+    void emptyResultHasCountZeroAndIsAtEnd() {
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")), db_);
+        QCOMPARE(rs.recordCount(), 0);
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.field(QStringLiteral("BookName")));
+    }
+
+    void insertFillsDefaultsAndChangeWritesCurrentRow() {
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")), db_);
+        rs.addNew();
+        rs.setField(QStringLiteral("BookNo"), 7);
+        rs.setField(QStringLiteral("BookName"), QStringLiteral("Dune"));
+        rs.setField(QStringLiteral("StoreType"), QStringLiteral("1"));
+        rs.update();
+        // What the insert left out reads as a value, never as null.
+        QCOMPARE(rs.text(QStringLiteral("LendType")), QStringLiteral("0"));
+        QCOMPARE(rs.text(QStringLiteral("LendPerson")), QStringLiteral("(None)"));
+        QCOMPARE(rs.text(QStringLiteral("LendDate")), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(rs.text(QStringLiteral("ReciveDate")),
+                 QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(!rs.field(QStringLiteral("BookDiscription")).isNull());
+
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData WHERE BookNo = ?"), {7}),
+                db_);
+        QCOMPARE(rs.recordCount(), 1);
+        rs.setField(QStringLiteral("BookName"), QStringLiteral("Dune Messiah"));
+        rs.setField(QStringLiteral("LendDate"), QDate(2024, 2, 29));
+        rs.update();
+        QCOMPARE(rs.text(QStringLiteral("BookName")), QStringLiteral("Dune Messiah"));
+
+        Recordset again;
+        again.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")), db_);
+        QCOMPARE(again.recordCount(), 1);
+        QCOMPARE(again.field(QStringLiteral("BookNo")).toLongLong(), 7);
+        QCOMPARE(again.text(QStringLiteral("BookName")), QStringLiteral("Dune Messiah"));
+        QCOMPARE(again.text(QStringLiteral("LendDate")), QStringLiteral("2024-02-29"));
+        QCOMPARE(again.text(QStringLiteral("StoreType")), QStringLiteral("1"));
+    }
+
+    void changeTouchesOnlyTheCurrentRow() {
+        addCategory(QStringLiteral("A"), QStringLiteral("one"));
+        addCategory(QStringLiteral("B"), QStringLiteral("two"));
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ?"),
+                             {QStringLiteral("b")}),
+                db_);
+        rs.setField(QStringLiteral("CategoryDiscription"), QStringLiteral("changed"));
+        rs.update();
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryName")),
+                db_);
+        QStringList descriptions;
+        for (; !rs.eof(); rs.moveNext())
+            descriptions << rs.text(QStringLiteral("CategoryDiscription"));
+        QCOMPARE(descriptions, QStringList({QStringLiteral("one"), QStringLiteral("changed")}));
+    }
+
+    void failuresRaiseTheTypedErrorWithSqliteMessage() {
+        try {
+            Recordset rs;
+            rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblNoSuchTable")), db_);
+            QFAIL("no error raised");
+        } catch (const DbError& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("no such table")),
+                     qPrintable(error.message()));
+        }
+        // A value count that does not match the placeholders is refused
+        // rather than silently bound as null.
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, db_.execute(SqlStatement(
+                         QStringLiteral("DELETE FROM tblCategory WHERE CategoryName = ?"))));
+        Recordset readOnly;
+        readOnly.open(SqlStatement(QStringLiteral("SELECT count(*) AS n FROM tblCategory")), db_);
+        QVERIFY_THROWS_EXCEPTION(DbError, readOnly.addNew());
+    }
+
+    void transactionCommitsTogetherOrNotAtAll() {
+        {
+            tome::Transaction transaction(db_);
+            addCategory(QStringLiteral("Kept"), QString());
+            transaction.commit();
+        }
+        try {
+            tome::Transaction transaction(db_);
+            addCategory(QStringLiteral("Lost"), QString());
+            db_.execute(SqlStatement(QStringLiteral("UPDATE tblNoSuchTable SET x = 1")));
+            transaction.commit();
+            QFAIL("no error raised");
+        } catch (const DbError&) {
+        }
+        QVERIFY(!db_.inTransaction());
+        tome::Query count(db_, SqlStatement(QStringLiteral("SELECT CategoryName FROM tblCategory")));
+        QStringList names;
+        while (count.next())
+            names << count.text(0);
+        QCOMPARE(names, QStringList{QStringLiteral("Kept")});
+    }
+
+    void deleteRunsOnTheConnection() {
+        addCategory(QStringLiteral("Gone"), QString());
+        addCategory(QStringLiteral("Stays"), QString());
+        db_.execute(SqlStatement(QStringLiteral("DELETE FROM tblCategory WHERE CategoryName=?"),
+                                 {QStringLiteral("Gone")}));
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory")), db_);
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("CategoryName")), QStringLiteral("Stays"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataLayer)
+#include "test_data_layer.moc"
