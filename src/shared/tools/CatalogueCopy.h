@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace tome::tools {
+
+// The catalogue kept changing, or stayed in the middle of a change, for the
+// whole time the backup was willing to wait.
+class CatalogueBusyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The rollback journal the catalogue program keeps beside its database while
+// a change is under way ("Data_Main.mdb-journal").
+QString journalPath(const QString& database);
+
+// How long a backup waits for a catalogue that is being changed.
+struct BackupRetry {
+    int attempts = 10;
+    std::function<void()> pause;     // between attempts; by default 300 ms
+    std::function<void()> afterRead; // runs once the catalogue has been read
+};
+
+// Copies the catalogue to the backup file, byte for byte. Only a consistent
+// catalogue is copied: not while its rollback journal exists (a change is
+// under way, or an interrupted one awaits its roll-back), and not a file
+// that changed while it was read; either makes it wait and try again. The
+// backup file is replaced only by a complete copy. Throws FileCopyError when
+// the catalogue or the backup cannot be read or written, CatalogueBusyError
+// when no consistent copy could be taken.
+void backupCatalogue(const QString& database, const QString& backup,
+                     const BackupRetry& retry = BackupRetry());
+
+// Puts a copy of the backup file in place of the catalogue. A rollback
+// journal left beside the replaced catalogue belongs to that file: the
+// catalogue program would otherwise play it back onto the restored one, so
+// it goes with the file it belonged to. On failure the old catalogue and its
+// journal stay as they were. Throws FileCopyError.
+void restoreCatalogue(const QString& backup, const QString& database);
+
+} // namespace tome::tools

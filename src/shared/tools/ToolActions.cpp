@@ -1,0 +1,73 @@
+#include "tools/ToolActions.h"
+
+#include "AppFolder.h"
+#include "ErrorBox.h"
+#include "InstallRecord.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "tools/CatalogueCopy.h"
+#include "tools/ToolWindow.h"
+
+#include <exception>
+
+namespace tome::tools {
+
+namespace {
+
+QString chooseFile(QWidget* window, CommonDialog::Mode mode) {
+    CommonDialog dialog;
+    dialog.Flags = 0;
+    dialog.FileName = QString();
+    dialog.Filter = QString::fromLatin1(kBackupFilter);
+    if (mode == CommonDialog::Mode::Save)
+        dialog.ShowSave(window);
+    else
+        dialog.ShowOpen(window);
+    return dialog.FileName;
+}
+
+} // namespace
+
+void backupNow(QWidget* window) {
+    msg::show(QStringLiteral("Backup Tool cannot backup your images which are include with the "
+                             "software. Please backup them manually. You can find them at "
+                             "\"[Program installation folder]\\Images\""),
+              msg::Icon::Information, msg::Buttons::Ok);
+    try {
+        const QString backup = chooseFile(window, CommonDialog::Mode::Save);
+        if (backup.isEmpty())
+            return;
+        {
+            BusyWindow busy(window);
+            backupCatalogue(databasePath(), backup);
+        }
+        msg::show(QStringLiteral("Backup completed!"), msg::Icon::Information, msg::Buttons::Ok);
+    } catch (const std::exception&) {
+        showErrorBoxAndEnd(QString::fromLatin1(kBackupErrorCode));
+    }
+}
+
+void restoreNow(QWidget* window) {
+    const msg::Answer answer =
+        msg::show(QStringLiteral("Are you sure do you want to delete the current database and "
+                                 "install new? This option cannot reverse!"),
+                  msg::Icon::Question, msg::Buttons::YesNo);
+    if (answer != msg::Answer::Yes)
+        return;
+    try {
+        const QString backup = chooseFile(window, CommonDialog::Mode::Open);
+        if (!backup.isEmpty()) {
+            {
+                BusyWindow busy(window);
+                restoreCatalogue(backup, databasePath());
+            }
+            msg::show(QStringLiteral("Restore completed!"), msg::Icon::Information,
+                      msg::Buttons::Ok);
+        }
+        writeInstallRecord();
+    } catch (const std::exception&) {
+        showErrorBoxAndEnd(QString::fromLatin1(kRestoreErrorCode));
+    }
+}
+
+} // namespace tome::tools
