@@ -1,0 +1,41 @@
+// A process the copy tests can kill or let die part-way: it copies from a
+// pipe (so the test decides how far it gets), or leaves a catalogue change
+// unfinished.
+
+#include "FileCopy.h"
+#include "TestSupport.h"
+#include "db/Connection.h"
+#include "tools/CatalogueCopy.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("copy")) {
+        tome::copyWholeFile(args[2], args[3]);
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("restore")) {
+        tome::tools::restoreCatalogue(args[2], args[3]);
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("interrupt-change")) {
+        tome::Connection connection;
+        connection.open(args[2], TempAppFolder::password());
+        // A small page cache makes the change spill into the database file
+        // before it is committed, as a large change does.
+        connection.execute(tome::SqlStatement(QStringLiteral("PRAGMA cache_size = 10")));
+        connection.execute(tome::SqlStatement(QStringLiteral("BEGIN IMMEDIATE")));
+        connection.execute(tome::SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookDiscription = ?, BookName = 'changed'"),
+            {QString(3000, QLatin1Char('z'))}));
+        std::fflush(nullptr);
+        ::_exit(3); // dies with the change unfinished
+    }
+    std::fprintf(stderr, "usage: catalogue_probe copy|restore SOURCE TARGET | "
+                         "interrupt-change DATABASE\n");
+    return 2;
+}

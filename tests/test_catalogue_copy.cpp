@@ -1,0 +1,216 @@
+// Copying the catalogue both ways: a copy is either complete and in place or
+// not there at all; a backup is only taken of a catalogue at rest; a restore
+// is not spoiled by the journal of the catalogue it replaces.
+
+#include "CatalogueBooks.h"
+#include "FileCopy.h"
+#include "TestSupport.h"
+#include "tools/CatalogueCopy.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace tome;
+using namespace tome::tools;
+
+namespace {
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+BackupRetry quickRetry(int attempts, std::function<void()> pause = {}) {
+    BackupRetry retry;
+    retry.attempts = attempts;
+    retry.pause = pause ? std::move(pause) : [] {};
+    return retry;
+}
+
+} // namespace
+
+class TestCatalogueCopy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failedCopyLeavesOldFileWhole_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing source") << "missing.bdb" << "Data_Main.mdb";
+        QTest::newRow("source is a folder") << "folder" << "Data_Main.mdb";
+        QTest::newRow("target folder missing") << "backup.bdb" << "gone/Data_Main.mdb";
+        QTest::newRow("target is a folder") << "backup.bdb" << "folder";
+    }
+    void failedCopyLeavesOldFileWhole() {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        writeFile(dir.filePath(QStringLiteral("Data_Main.mdb")), "the old catalogue");
+        writeFile(dir.filePath(QStringLiteral("backup.bdb")), "a backup");
+        const QStringList before = filesIn(dir.path());
+
+        QVERIFY_THROWS_EXCEPTION(FileCopyError,
+                                 copyWholeFile(dir.filePath(source), dir.filePath(target)));
+        QVERIFY_THROWS_EXCEPTION(FileCopyError,
+                                 restoreCatalogue(dir.filePath(source), dir.filePath(target)));
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Data_Main.mdb"))),
+                 QByteArray("the old catalogue"));
+        QCOMPARE(filesIn(dir.path()), before);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    }
+
+    // The copying process is killed while it is still reading: the target
+    // keeps its old bytes and nothing else is left in its folder.
+    void copyKilledPartWayLeavesOldFileWhole_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("whole-file copy") << "copy";
+        QTest::newRow("restore") << "restore";
+    }
+    void copyKilledPartWayLeavesOldFileWhole() {
+        QFETCH(QString, mode);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        const QString target = dir.filePath(QStringLiteral("Data_Main.mdb"));
+        const QString journal = journalPath(target);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        writeFile(target, "the old catalogue");
+        writeFile(journal, "the old catalogue's journal");
+        const QStringList before = filesIn(dir.path());
+
+        QProcess copier;
+        copier.start(QStringLiteral(CATALOGUE_PROBE), {mode, pipe, target});
+        QVERIFY(copier.waitForStarted());
+        {
+            QFile writer(pipe);
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            const QByteArray chunk(256 * 1024, 'n');
+            for (int i = 0; i < 12; ++i) // 3 MB: the copier is well into it
+                QCOMPARE(writer.write(chunk), chunk.size());
+            QVERIFY(writer.flush());
+            QTest::qWait(200);
+            copier.kill();
+            QVERIFY(copier.waitForFinished());
+        }
+        QCOMPARE(copier.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(fileBytes(target), QByteArray("the old catalogue"));
+        QCOMPARE(fileBytes(journal), QByteArray("the old catalogue's journal"));
+        QCOMPARE(filesIn(dir.path()), before);
+    }
+
+    void backupIsExactCopyAtTheChosenName() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 40);
+        const QString backup = folder.path() + QStringLiteral("/saved"); // no extension added
+        writeFile(backup, "an older backup");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QCOMPARE(bookCount(backup), 40);
+    }
+
+    void backupWaitsForChangeUnderWayToEnd() {
+        TempAppFolder folder;
+        const QString journal = journalPath(folder.database());
+        writeFile(journal, "a change under way");
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        int pauses = 0;
+        backupCatalogue(folder.database(), backup, quickRetry(5, [&] {
+                            // The change ends while the backup waits.
+                            if (++pauses == 2)
+                                QFile::remove(journal);
+                        }));
+        QCOMPARE(pauses, 2);
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+    }
+
+    void backupRetriesWhenCatalogueChangesWhileRead() {
+        TempAppFolder folder;
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        int reads = 0;
+        BackupRetry retry = quickRetry(5);
+        retry.afterRead = [&] {
+            if (++reads == 1) // the catalogue program saves a book meanwhile
+                addBooks(folder.database(), 1, 3);
+        };
+        backupCatalogue(folder.database(), backup, retry);
+        QCOMPARE(reads, 2);
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QCOMPARE(bookCount(backup), 3);
+    }
+
+    // A catalogue that never comes to rest is not copied: the backup file
+    // that was there stays, and no new one appears.
+    void backupGivesUpOnCatalogueThatNeverRests_data() {
+        QTest::addColumn<bool>("journalStays");
+        QTest::newRow("journal stays") << true;
+        QTest::newRow("changed at every read") << false;
+    }
+    void backupGivesUpOnCatalogueThatNeverRests() {
+        QFETCH(bool, journalStays);
+        TempAppFolder folder;
+        if (journalStays)
+            writeFile(journalPath(folder.database()), "an interrupted change");
+        const QString old = folder.path() + QStringLiteral("/old.bdb");
+        const QString fresh = folder.path() + QStringLiteral("/new.bdb");
+        writeFile(old, "an older backup");
+        int next = 1;
+        BackupRetry retry = quickRetry(4);
+        retry.afterRead = [&] { addBooks(folder.database(), next++, 1); };
+        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError, backupCatalogue(folder.database(), old, retry));
+        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                 backupCatalogue(folder.database(), fresh, retry));
+        QCOMPARE(fileBytes(old), QByteArray("an older backup"));
+        QVERIFY(!QFile::exists(fresh));
+        QCOMPARE(filesIn(folder.path()).filter(QStringLiteral(".bdb")), QStringList{"old.bdb"});
+    }
+
+    void backupOfMissingCatalogueFails() {
+        TempAppFolder folder(TempAppFolder::Catalogue::None);
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        QVERIFY_THROWS_EXCEPTION(FileCopyError,
+                                 backupCatalogue(folder.database(), backup, quickRetry(2)));
+        QVERIFY(!QFile::exists(backup));
+    }
+
+    // The catalogue program died in the middle of a change: its file is
+    // half-changed and its journal holds the pages to put back. Restoring a
+    // backup over it must not let that journal be played onto the backup.
+    void restoreIsNotSpoiledByLeftoverJournal() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString backup = folder.path() + QStringLiteral("/saved.bdb");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        const QByteArray backupBytes = fileBytes(backup);
+        addBooks(folder.database(), 4, 30);
+        interruptChange(folder.database());
+        const QString journal = journalPath(folder.database());
+        QVERIFY(QFileInfo(journal).size() > 0);
+
+        // What a plain copy would have left: the journal spoils the backup's
+        // pages as soon as the catalogue is opened.
+        QTemporaryDir plain;
+        copyWholeFile(backup, plain.filePath(QStringLiteral("Data_Main.mdb")));
+        copyWholeFile(journal, plain.filePath(QStringLiteral("Data_Main.mdb-journal")));
+        try {
+            bookCount(plain.filePath(QStringLiteral("Data_Main.mdb")));
+        } catch (const std::exception&) {
+        }
+        QVERIFY(fileBytes(plain.filePath(QStringLiteral("Data_Main.mdb"))) != backupBytes);
+
+        // The backup cannot be taken meanwhile: the catalogue is not at rest.
+        QVERIFY_THROWS_EXCEPTION(
+            CatalogueBusyError,
+            backupCatalogue(folder.database(), folder.path() + "/late.bdb", quickRetry(2)));
+
+        restoreCatalogue(backup, folder.database());
+        QVERIFY(!QFile::exists(journal));
+        QCOMPARE(fileBytes(folder.database()), backupBytes);
+        QCOMPARE(bookCount(folder.database()), 3);
+        QCOMPARE(fileBytes(folder.database()), backupBytes); // opening changed nothing
+        QCOMPARE(filesIn(folder.path()), (QStringList{"Data_Main.mdb", "Tomevale.conf", "saved.bdb"}));
+    }
+};
+
+QTEST_MAIN(TestCatalogueCopy)
+#include "test_catalogue_copy.moc"
