@@ -1,4 +1,150 @@
+// The backup tool's window: one press of "Backup Now" copies the catalogue
+// to the file the user names, or ends the program with its error box.
+
+#include "CatalogueBooks.h"
+#include "ErrorBox.h"
+#include "TestSupport.h"
+#include "ToolWatch.h"
+#include "frmBackup.h"
+#include "tools/CatalogueCopy.h"
+#include "ui/Style.h"
+#include "ui/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace tome;
+
+namespace {
+
+const QString kImagesHint = QStringLiteral(
+    "Backup Tool cannot backup your images which are include with the software. Please backup "
+    "them manually. You can find them at \"[Program installation folder]\\Images\"");
+
+void pressBackupNow(QWidget& window) {
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdBackup"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestBackupTool : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { msg::setProgramTitle(QStringLiteral("Backup Tool")); }
+
+    void windowShowsBannerLabelAndButton() {
+        frmBackup window;
+        window.show();
+        QCOMPARE(window.objectName(), QStringLiteral("frmBackup"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tomevale - Backup Tool"));
+        QCOMPARE(window.size(), ui::twSize(7185, 3135));
+        QVERIFY(!window.windowIcon().isNull());
+        QVERIFY(!(window.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        auto* banner = window.findChild<QLabel*>(QStringLiteral("Image1"));
+        QVERIFY(banner && !banner->pixmap().isNull());
+        QCOMPARE(banner->geometry(), ui::twRect(0, -240, 7215, 2655));
+        auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+        QCOMPARE(label->text(), QStringLiteral("Click 'Backup Now' button to start backup."));
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdBackup"));
+        QCOMPARE(button->text(), QStringLiteral("Backup Now"));
+        QCOMPARE(button->geometry(), ui::twRect(5640, 2520, 1455, 495));
+        QVERIFY(button->isEnabled());
+        QCOMPARE(window.palette().color(QPalette::Window), ui::kBackground);
+    }
+
+    void cancelShowsOnlyTheReminder() {
+        TempAppFolder folder;
+        frmBackup window;
+        ToolWatch watch(&window);
+        pressBackupNow(window);
+        QCOMPARE(watch.texts(), QStringList{kImagesHint});
+        QCOMPARE(watch.boxes[0].request.icon, msg::Icon::Information);
+        QCOMPARE(watch.boxes[0].request.buttons, msg::Buttons::Ok);
+        QCOMPARE(watch.boxes[0].request.title, QStringLiteral("Backup Tool"));
+        QCOMPARE(watch.dialogs.requests().size(), 1);
+        const CommonDialog::Request& dialog = watch.dialogs.requests().first();
+        QCOMPARE(dialog.mode, CommonDialog::Mode::Save);
+        QCOMPARE(dialog.filter, QStringLiteral("Backup Files (*.bdb)|*.bdb"));
+        QCOMPARE(dialog.flags, 0);
+        QCOMPARE(dialog.fileName, QString());
+        QVERIFY(watch.ends.isEmpty());
+        QVERIFY(window.isEnabled());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf"}));
+    }
+
+    // The file is written at exactly the name the dialog gives, replacing a
+    // file of that name, and the window is idle again before the message.
+    void backupCopiesCatalogueToTheChosenName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new .bdb file") << "books.bdb" << false;
+        QTest::newRow("no extension added") << "books" << false;
+        QTest::newRow("existing file replaced") << "books.bdb" << true;
+    }
+    void backupCopiesCatalogueToTheChosenName() {
+        QFETCH(QString, name);
+        QFETCH(bool, existing);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 25);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(name);
+        if (existing)
+            writeFile(backup, "an older backup of another catalogue");
+        frmBackup window;
+        window.show();
+        ToolWatch watch(&window);
+        watch.dialogs.pick(backup);
+        pressBackupNow(window);
+
+        QCOMPARE(watch.texts(), (QStringList{kImagesHint, QStringLiteral("Backup completed!")}));
+        QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Information);
+        QVERIFY(watch.boxes[1].windowEnabled);
+        QVERIFY(!watch.boxes[1].waitCursor);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QVERIFY(watch.ends.isEmpty());
+        QVERIFY(watch.writes.isEmpty()); // the backup writes no installation record
+    }
+
+    // From the dialog on, any failure ends the program with the error box;
+    // an old file at the chosen name stays as it was.
+    void failureEndsWithTheErrorBox_data() {
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("catalogue missing") << false << "books.bdb" << false;
+        QTest::newRow("folder of the backup missing") << true << "gone/books.bdb" << false;
+        QTest::newRow("catalogue in the middle of a change") << true << "books.bdb" << true;
+    }
+    void failureEndsWithTheErrorBox() {
+        QFETCH(bool, catalogue);
+        QFETCH(QString, name);
+        QFETCH(bool, journal);
+        TempAppFolder folder(catalogue ? TempAppFolder::Catalogue::Create
+                                       : TempAppFolder::Catalogue::None);
+        if (journal)
+            writeFile(tools::journalPath(folder.database()), "an interrupted change");
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.filePath(QStringLiteral("books.bdb")), "an older backup");
+        frmBackup window;
+        ToolWatch watch(&window);
+        watch.dialogs.pick(elsewhere.filePath(name));
+        pressBackupNow(window);
+
+        QCOMPARE(watch.texts(), (QStringList{kImagesHint, errorBoxText(kBackupErrorCode)}));
+        QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Critical);
+        QCOMPARE(watch.boxes[1].request.buttons, msg::Buttons::Ok);
+        QCOMPARE(watch.ends, QList<int>{1});
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"books.bdb"});
+        QCOMPARE(fileBytes(elsewhere.filePath(QStringLiteral("books.bdb"))),
+                 QByteArray("an older backup"));
+    }
+};
+
+QTEST_MAIN(TestBackupTool)
 #include "test_backup_tool.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "platform/SettingsStore.h"
+
+#include <QGuiApplication>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// Watches one of the tools' windows: every message box with the window's
+// state at the moment it is shown, the file dialogs, the settings written
+// and the program's end.
+struct ToolWatch {
+    struct Box {
+        tome::msg::Request request;
+        bool windowEnabled;
+        bool waitCursor;
+        int settingsWrittenBefore;
+    };
+
+    QPointer<QWidget> window;
+    QList<Box> boxes;
+    QList<tome::msg::Answer> answers;
+    tome::FileDialogScript dialogs;
+    QList<tome::settingsstore::SettingWrite> writes;
+    QList<int> ends;
+
+    explicit ToolWatch(QWidget* watched) : window(watched) {
+        tome::msg::setHandler([this](const tome::msg::Request& request) {
+            boxes.append({request, window && window->isEnabled(),
+                          QGuiApplication::overrideCursor() != nullptr, int(writes.size())});
+            return answers.isEmpty() ? request.defaultButton : answers.takeFirst();
+        });
+        tome::settingsstore::setObserver(
+            [this](const tome::settingsstore::SettingWrite& write) { writes.append(write); });
+        tome::setEndHandler([this](int code) { ends.append(code); });
+    }
+    ~ToolWatch() {
+        tome::msg::setHandler({});
+        tome::settingsstore::setObserver({});
+        tome::setEndHandler({});
+    }
+
+    QStringList texts() const {
+        QStringList result;
+        for (const Box& box : boxes)
+            result << box.request.text;
+        return result;
+    }
+};
