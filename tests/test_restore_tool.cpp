@@ -1,4 +1,277 @@
+// The restore tool's window: after Yes to the warning a chosen backup file
+// takes the catalogue's place and the installation record is written; the
+// main program then starts on the restored catalogue.
+
+#include "CatalogueBooks.h"
+#include "ErrorBox.h"
+#include "FileCopy.h"
+#include "SingleInstance.h"
+#include "TestSupport.h"
+#include "ToolWatch.h"
+#include "app/FormRegistry.h"
+#include "app/Startup.h"
+#include "app/modVariables.h"
+#include "forms/frmSplash.h"
+#include "forms/frmTomevale.h"
+#include "frmBackup.h"
+#include "frmRestore.h"
+#include "tools/CatalogueCopy.h"
+#include "ui/Style.h"
+#include "ui/Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace tome;
+
+namespace {
+
+const QString kWarning = QStringLiteral("Are you sure do you want to delete the current database "
+                                        "and install new? This option cannot reverse!");
+
+void press(QWidget& window, const char* button) {
+    auto* control = window.findChild<QPushButton*>(QLatin1String(button));
+    QVERIFY(control);
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void verifyInstallRecord(const QList<settingsstore::SettingWrite>& writes, const QString& folder) {
+    using W = settingsstore::SettingWrite;
+    const QList<W> expected{
+        {"Tomevale", "V100", "Name", "Tomevale 1.0"},
+        {"Tomevale", "V100", "Code", "QMP0042170"},
+        {"Tomevale", "V100", "Version", "1.0.0"},
+        {"Tomevale", "V100", "Path", folder},
+        {"Corvane", "Apps", "QMP0042170", folder},
+    };
+    QCOMPARE(writes.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(writes[i].application, expected[i].application);
+        QCOMPARE(writes[i].section, expected[i].section);
+        QCOMPARE(writes[i].key, expected[i].key);
+        QCOMPARE(writes[i].value, expected[i].value);
+    }
+    QCOMPARE(settingsstore::getSetting("Tomevale", "V100", "Path"), folder);
+    QCOMPARE(settingsstore::getSetting("Corvane", "Apps", "QMP0042170"), folder);
+}
+
+bool settingsStoreUntouched() {
+    return !QFile::exists(settingsstore::storeFile(QStringLiteral("Tomevale"))) &&
+           !QFile::exists(settingsstore::storeFile(QStringLiteral("Corvane")));
+}
+
+} // namespace
+
+class TestRestoreTool : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir locks_;
+
+private slots:
+    void initTestCase() { msg::setProgramTitle(QStringLiteral("Restore Tool")); }
+
+    void cleanup() {
+        if (formLoaded<frmSplash>())
+            delete form<frmSplash>();
+        if (formLoaded<frmTomevale>())
+            delete form<frmTomevale>();
+        DbConnection().close();
+    }
+
+    void windowShowsWarningUnderTheButton() {
+        frmRestore window;
+        window.show();
+        QCOMPARE(window.objectName(), QStringLiteral("frmRestore"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Tomevale - Restore Tool"));
+        QCOMPARE(window.size(), ui::twSize(7185, 3570));
+        QVERIFY(!window.windowIcon().isNull());
+        QVERIFY(!window.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Click 'Restore Now' button to start restore process."));
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("cmdRestore"))->text(),
+                 QStringLiteral("Restore Now"));
+        auto* line = window.findChild<QFrame*>(QStringLiteral("Line1"));
+        QVERIFY(line);
+        QCOMPARE(line->frameShape(), QFrame::HLine);
+        QCOMPARE(line->geometry().top(), ui::px(3120));
+        auto* warning = window.findChild<QLabel*>(QStringLiteral("Label2"));
+        QCOMPARE(warning->text(), QStringLiteral("ATTENTION : By clicking 'Restore Now' you'll "
+                                                 "lost all current data in the database."));
+        QCOMPARE(warning->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+        QVERIFY(warning->font().italic());
+        QCOMPARE(warning->geometry(), ui::twRect(120, 3240, 6975, 255));
+    }
+
+    void answerNoTouchesNothing() {
+        TempAppFolder folder;
+        const QByteArray catalogue = fileBytes(folder.database());
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::No;
+        press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), QStringList{kWarning});
+        QCOMPARE(watch.boxes[0].request.icon, msg::Icon::Question);
+        QCOMPARE(watch.boxes[0].request.buttons, msg::Buttons::YesNo);
+        QCOMPARE(watch.boxes[0].request.title, QStringLiteral("Restore Tool"));
+        QVERIFY(watch.dialogs.requests().isEmpty());
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QVERIFY(watch.writes.isEmpty());
+        QVERIFY(settingsStoreUntouched());
+        QVERIFY(watch.ends.isEmpty());
+    }
+
+    void yesThenCancelWritesOnlyTheRecord() {
+        TempAppFolder folder;
+        const QByteArray catalogue = fileBytes(folder.database());
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.cancel();
+        press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), QStringList{kWarning});
+        QCOMPARE(watch.dialogs.requests().size(), 1);
+        const CommonDialog::Request& dialog = watch.dialogs.requests().first();
+        QCOMPARE(dialog.mode, CommonDialog::Mode::Open);
+        QCOMPARE(dialog.filter, QStringLiteral("Backup Files (*.bdb)|*.bdb"));
+        QCOMPARE(dialog.flags, 0);
+        QCOMPARE(dialog.fileName, QString());
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        verifyInstallRecord(watch.writes, folder.path());
+        QVERIFY(watch.ends.isEmpty());
+    }
+
+    // A backup taken by the backup tool and restored by the restore tool
+    // brings the catalogue back byte for byte, and the main program starts
+    // on it.
+    void restoreBringsBackTheBackedUpCatalogue() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 5);
+        const QByteArray backedUp = fileBytes(folder.database());
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("five.bdb"));
+        {
+            frmBackup backupWindow;
+            ToolWatch watch(&backupWindow);
+            watch.dialogs.pick(backup);
+            press(backupWindow, "cmdBackup");
+            QVERIFY(watch.ends.isEmpty());
+        }
+        addBooks(folder.database(), 6, 20);
+
+        frmRestore window;
+        window.show();
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.pick(backup);
+        press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Information);
+        QVERIFY(watch.boxes[1].windowEnabled);
+        QVERIFY(!watch.boxes[1].waitCursor);
+        QCOMPARE(watch.boxes[1].settingsWrittenBefore, 0); // the message comes first
+        verifyInstallRecord(watch.writes, folder.path());
+        QCOMPARE(fileBytes(folder.database()), backedUp);
+        QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+        QVERIFY(watch.ends.isEmpty());
+
+        msg::Script startBoxes;
+        SingleInstance instance(locks_.filePath(QStringLiteral("Tomevale.lock")));
+        QCOMPARE(Main(instance), StartResult::Running);
+        QVERIFY(startBoxes.shown().isEmpty());
+        DbConnection().close();
+        QCOMPARE(bookCount(folder.database()), 5);
+    }
+
+    // The chosen file is not examined: any name and any content replace the
+    // catalogue after the one question.
+    void anyChosenFileReplacesTheCatalogue() {
+        TempAppFolder folder;
+        QTemporaryDir elsewhere;
+        const QString chosen = elsewhere.filePath(QStringLiteral("notes.txt"));
+        writeFile(chosen, "not a catalogue at all");
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.pick(chosen);
+        press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        QCOMPARE(fileBytes(folder.database()), QByteArray("not a catalogue at all"));
+    }
+
+    // A journal left by a catalogue program that died mid-change would be
+    // played back onto the restored catalogue at its next start.
+    void leftoverJournalGoesWithTheReplacedCatalogue() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 2);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("two.bdb"));
+        copyWholeFile(folder.database(), backup);
+        addBooks(folder.database(), 3, 30);
+        interruptChange(folder.database());
+        QVERIFY(QFile::exists(tools::journalPath(folder.database())));
+
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.pick(backup);
+        press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        QVERIFY(!QFile::exists(tools::journalPath(folder.database())));
+        QCOMPARE(bookCount(folder.database()), 2);
+        QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+    }
+
+    // A chosen file that cannot be read (a typed name of a missing file, a
+    // folder) ends the program with the error box: the catalogue and its
+    // journal stay, and this press writes no record.
+    void unreadableBackupEndsWithTheErrorBox_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing file") << "missing.bdb";
+        QTest::newRow("a folder") << "folder";
+    }
+    void unreadableBackupEndsWithTheErrorBox() {
+        QFETCH(QString, name);
+        TempAppFolder folder;
+        const QByteArray catalogue = fileBytes(folder.database());
+        writeFile(tools::journalPath(folder.database()), "its journal");
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("folder")));
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.pick(elsewhere.filePath(name));
+        press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+        QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Critical);
+        QCOMPARE(watch.ends, QList<int>{1});
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QCOMPARE(fileBytes(tools::journalPath(folder.database())), QByteArray("its journal"));
+        QVERIFY(watch.writes.isEmpty());
+        QVERIFY(settingsStoreUntouched());
+    }
+
+    // A failing settings write takes the error path too; what was written
+    // before it stays written.
+    void failingRecordEndsWithTheErrorBox() {
+        TempAppFolder folder;
+        // A file where the settings folder should be makes every write fail.
+        QTemporaryDir home;
+        writeFile(home.filePath(QStringLiteral("config")), "not a folder");
+        const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.cancel();
+        press(window, "cmdRestore");
+        qputenv("XDG_CONFIG_HOME", oldHome);
+        QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+        QCOMPARE(watch.ends, QList<int>{1});
+    }
+};
+
+QTEST_MAIN(TestRestoreTool)
 #include "test_restore_tool.moc"
