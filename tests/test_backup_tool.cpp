@@ -3,10 +3,10 @@
 
 #include "CatalogueBooks.h"
 #include "ErrorBox.h"
-#include "TestSupport.h"
-#include "ToolWatch.h"
 #include "frmBackup.h"
+#include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
+#include "ToolWatch.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 

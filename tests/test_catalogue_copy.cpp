@@ -9,7 +9,6 @@
 
 #include <QProcess>
 #include <QtTest>
-
 #include <sys/stat.h>
 
 using namespace tome;
@@ -24,7 +23,8 @@ QStringList filesIn(const QString& folder) {
 BackupRetry quickRetry(int attempts, std::function<void()> pause = {}) {
     BackupRetry retry;
     retry.attempts = attempts;
-    retry.pause = pause ? std::move(pause) : [] {};
+    retry.pause = pause ? std::move(pause) : [] {
+    };
     return retry;
 }
 
@@ -37,10 +37,14 @@ private slots:
     void failedCopyLeavesOldFileWhole_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
-        QTest::newRow("missing source") << "missing.bdb" << "Data_Main.mdb";
-        QTest::newRow("source is a folder") << "folder" << "Data_Main.mdb";
-        QTest::newRow("target folder missing") << "backup.bdb" << "gone/Data_Main.mdb";
-        QTest::newRow("target is a folder") << "backup.bdb" << "folder";
+        QTest::newRow("missing source") << "missing.bdb"
+                                        << "Data_Main.mdb";
+        QTest::newRow("source is a folder") << "folder"
+                                            << "Data_Main.mdb";
+        QTest::newRow("target folder missing") << "backup.bdb"
+                                               << "gone/Data_Main.mdb";
+        QTest::newRow("target is a folder") << "backup.bdb"
+                                            << "folder";
     }
     void failedCopyLeavesOldFileWhole() {
         QFETCH(QString, source);
@@ -156,8 +160,11 @@ private slots:
         writeFile(old, "an older backup");
         int next = 1;
         BackupRetry retry = quickRetry(4);
-        retry.afterRead = [&] { addBooks(folder.database(), next++, 1); };
-        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError, backupCatalogue(folder.database(), old, retry));
+        retry.afterRead = [&] {
+            addBooks(folder.database(), next++, 1);
+        };
+        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                 backupCatalogue(folder.database(), old, retry));
         QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
                                  backupCatalogue(folder.database(), fresh, retry));
         QCOMPARE(fileBytes(old), QByteArray("an older backup"));
@@ -208,7 +215,8 @@ private slots:
         QCOMPARE(fileBytes(folder.database()), backupBytes);
         QCOMPARE(bookCount(folder.database()), 3);
         QCOMPARE(fileBytes(folder.database()), backupBytes); // opening changed nothing
-        QCOMPARE(filesIn(folder.path()), (QStringList{"Data_Main.mdb", "Tomevale.conf", "saved.bdb"}));
+        QCOMPARE(filesIn(folder.path()),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf", "saved.bdb"}));
     }
 };
 

@@ -2,20 +2,20 @@
 // takes the catalogue's place and the installation record is written; the
 // main program then starts on the restored catalogue.
 
+#include "app/FormRegistry.h"
+#include "app/modVariables.h"
+#include "app/Startup.h"
 #include "CatalogueBooks.h"
 #include "ErrorBox.h"
 #include "FileCopy.h"
-#include "SingleInstance.h"
-#include "TestSupport.h"
-#include "ToolWatch.h"
-#include "app/FormRegistry.h"
-#include "app/Startup.h"
-#include "app/modVariables.h"
 #include "forms/frmSplash.h"
 #include "forms/frmTomevale.h"
 #include "frmBackup.h"
 #include "frmRestore.h"
+#include "SingleInstance.h"
+#include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
+#include "ToolWatch.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
@@ -40,10 +40,8 @@ void press(QWidget& window, const char* button) {
 void verifyInstallRecord(const QList<settingsstore::SettingWrite>& writes, const QString& folder) {
     using W = settingsstore::SettingWrite;
     const QList<W> expected{
-        {"Tomevale", "V100", "Name", "Tomevale 1.0"},
-        {"Tomevale", "V100", "Code", "QMP0042170"},
-        {"Tomevale", "V100", "Version", "1.0.0"},
-        {"Tomevale", "V100", "Path", folder},
+        {"Tomevale", "V100", "Name", "Tomevale 1.0"}, {"Tomevale", "V100", "Code", "QMP0042170"},
+        {"Tomevale", "V100", "Version", "1.0.0"},     {"Tomevale", "V100", "Path", folder},
         {"Corvane", "Apps", "QMP0042170", folder},
     };
     QCOMPARE(writes.size(), expected.size());

@@ -1,11 +1,10 @@
 #include "FileCopy.h"
 
+#include <fcntl.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace tome {

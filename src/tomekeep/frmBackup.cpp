@@ -12,4 +12,6 @@ frmBackup::frmBackup()
     connect(button(), &QPushButton::clicked, this, &frmBackup::cmdBackup_Click);
 }
 
-void frmBackup::cmdBackup_Click() { tome::tools::backupNow(this); }
+void frmBackup::cmdBackup_Click() {
+    tome::tools::backupNow(this);
+}

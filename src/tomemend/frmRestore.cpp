@@ -37,4 +37,6 @@ frmRestore::frmRestore()
     connect(button(), &QPushButton::clicked, this, &frmRestore::cmdRestore_Click);
 }
 
-void frmRestore::cmdRestore_Click() { tome::tools::restoreNow(this); }
+void frmRestore::cmdRestore_Click() {
+    tome::tools::restoreNow(this);
+}

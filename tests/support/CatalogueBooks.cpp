@@ -1,9 +1,9 @@
 #include "CatalogueBooks.h"
 
-#include "TestSupport.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "TestSupport.h"
 
 #include <QProcess>
 #include <stdexcept>
@@ -24,7 +24,8 @@ int bookCount(const QString& database) {
     tome::Connection connection;
     connection.open(database, TempAppFolder::password());
     tome::catalogue::verifyCatalogue(connection);
-    tome::Query query(connection, tome::SqlStatement(QStringLiteral("SELECT count(*) FROM tblBookData")));
+    tome::Query query(connection,
+                      tome::SqlStatement(QStringLiteral("SELECT count(*) FROM tblBookData")));
     if (!query.next())
         throw std::runtime_error("no count");
     return int(query.int64(0));

@@ -2,13 +2,13 @@
 // pipe (so the test decides how far it gets), or leaves a catalogue change
 // unfinished.
 
+#include "db/Connection.h"
 #include "FileCopy.h"
 #include "TestSupport.h"
-#include "db/Connection.h"
 #include "tools/CatalogueCopy.h"
 
-#include <QCoreApplication>
 #include <cstdio>
+#include <QCoreApplication>
 #include <unistd.h>
 
 int main(int argc, char** argv) {

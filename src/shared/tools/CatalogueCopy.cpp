@@ -2,11 +2,10 @@
 
 #include "FileCopy.h"
 
+#include <cstdio>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-
-#include <cstdio>
 #include <sys/stat.h>
 
 namespace tome::tools {
@@ -30,14 +29,14 @@ struct FileState {
 };
 
 FileState stateOf(const QString& path) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         throw FileCopyError("The catalogue cannot be read: " + path.toStdString());
     return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
 bool exists(const QString& path) {
-    struct stat info{};
+    struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
@@ -48,7 +47,9 @@ void renameOrThrow(const QString& from, const QString& to) {
 
 } // namespace
 
-QString journalPath(const QString& database) { return database + QStringLiteral("-journal"); }
+QString journalPath(const QString& database) {
+    return database + QStringLiteral("-journal");
+}
 
 void backupCatalogue(const QString& database, const QString& backup, const BackupRetry& retry) {
     const QString journal = journalPath(database);

@@ -10,13 +10,13 @@ namespace tome::tools {
 
 // What tells the backup and the restore window apart.
 struct ToolWindowLayout {
-    QString objectName;   // "frmBackup"
-    QString caption;      // "Tomevale - Backup Tool"
+    QString objectName; // "frmBackup"
+    QString caption;    // "Tomevale - Backup Tool"
     int clientHeightTwips;
-    QString icon;         // resource path of the program's icon
-    QString labelText;    // Label1
-    QString buttonName;   // "cmdBackup"
-    QString buttonText;   // "Backup Now"
+    QString icon;       // resource path of the program's icon
+    QString labelText;  // Label1
+    QString buttonName; // "cmdBackup"
+    QString buttonText; // "Backup Now"
 };
 
 // The window of a backup or restore tool: the banner, the label that says
