@@ -172,6 +172,28 @@ private slots:
         QCOMPARE(filesIn(folder.path()).filter(QStringLiteral(".bdb")), QStringList{"old.bdb"});
     }
 
+    // Choosing the catalogue itself, under its own or another name, leaves
+    // it in place: a new file under its name would cut off a catalogue
+    // program that has it open.
+    void catalogueChosenAsItsOwnCopyStaysInPlace() {
+        TempAppFolder folder;
+        const QString alias = folder.path() + QStringLiteral("/alias.bdb");
+        QVERIFY(QFile::link(folder.database(), alias));
+        const auto inode = [&] {
+            struct stat info {};
+            ::stat(QFile::encodeName(folder.database()).constData(), &info);
+            return info.st_ino;
+        };
+        const auto before = inode();
+        const QByteArray bytes = fileBytes(folder.database());
+        backupCatalogue(folder.database(), folder.database(), quickRetry(1));
+        backupCatalogue(folder.database(), alias, quickRetry(1));
+        restoreCatalogue(folder.database(), folder.database());
+        restoreCatalogue(alias, folder.database());
+        QCOMPARE(inode(), before);
+        QCOMPARE(fileBytes(folder.database()), bytes);
+    }
+
     void backupOfMissingCatalogueFails() {
         TempAppFolder folder(TempAppFolder::Catalogue::None);
         const QString backup = folder.path() + QStringLiteral("/b.bdb");

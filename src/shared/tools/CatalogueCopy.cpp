@@ -45,6 +45,17 @@ void renameOrThrow(const QString& from, const QString& to) {
         throw FileCopyError("The catalogue's journal cannot be moved: " + from.toStdString());
 }
 
+// Replacing a file by a copy of itself would give it a new inode under the
+// same name: a catalogue program that has it open would go on writing to
+// the old, nameless one and lose everything it saves afterwards.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 } // namespace
 
 QString journalPath(const QString& database) {
@@ -52,6 +63,8 @@ QString journalPath(const QString& database) {
 }
 
 void backupCatalogue(const QString& database, const QString& backup, const BackupRetry& retry) {
+    if (sameFile(database, backup))
+        return;
     const QString journal = journalPath(database);
     for (int attempt = 1;; ++attempt) {
         if (!exists(journal)) {
@@ -78,6 +91,8 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
 }
 
 void restoreCatalogue(const QString& backup, const QString& database) {
+    if (sameFile(backup, database))
+        return;
     StagedCopy copy(backup, database);
     const QString journal = journalPath(database);
     // Moved aside rather than deleted, so that a replacement that fails can

@@ -30,7 +30,8 @@ struct BackupRetry {
 // that changed while it was read; either makes it wait and try again. The
 // backup file is replaced only by a complete copy. Throws FileCopyError when
 // the catalogue or the backup cannot be read or written, CatalogueBusyError
-// when no consistent copy could be taken.
+// when no consistent copy could be taken. A backup file that is the
+// catalogue itself is left alone.
 void backupCatalogue(const QString& database, const QString& backup,
                      const BackupRetry& retry = BackupRetry());
 
@@ -38,7 +39,8 @@ void backupCatalogue(const QString& database, const QString& backup,
 // journal left beside the replaced catalogue belongs to that file: the
 // catalogue program would otherwise play it back onto the restored one, so
 // it goes with the file it belonged to. On failure the old catalogue and its
-// journal stay as they were. Throws FileCopyError.
+// journal stay as they were. A backup file that is the catalogue itself is
+// left alone. Throws FileCopyError.
 void restoreCatalogue(const QString& backup, const QString& database);
 
 } // namespace tome::tools
