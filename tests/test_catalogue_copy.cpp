@@ -179,18 +179,24 @@ private slots:
         TempAppFolder folder;
         const QString alias = folder.path() + QStringLiteral("/alias.bdb");
         QVERIFY(QFile::link(folder.database(), alias));
-        const auto inode = [&] {
-            struct stat info {};
-            ::stat(QFile::encodeName(folder.database()).constData(), &info);
-            return info.st_ino;
+        // Held open the way the catalogue program holds it.
+        QFile held(folder.database());
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        const auto stillTheHeldFile = [&] {
+            struct stat byName {};
+            struct stat byHandle {};
+            return ::stat(QFile::encodeName(folder.database()).constData(), &byName) == 0 &&
+                   ::fstat(held.handle(), &byHandle) == 0 && byName.st_ino == byHandle.st_ino;
         };
-        const auto before = inode();
         const QByteArray bytes = fileBytes(folder.database());
         backupCatalogue(folder.database(), folder.database(), quickRetry(1));
+        QVERIFY(stillTheHeldFile());
         backupCatalogue(folder.database(), alias, quickRetry(1));
+        QVERIFY(stillTheHeldFile());
         restoreCatalogue(folder.database(), folder.database());
+        QVERIFY(stillTheHeldFile());
         restoreCatalogue(alias, folder.database());
-        QCOMPARE(inode(), before);
+        QVERIFY(stillTheHeldFile());
         QCOMPARE(fileBytes(folder.database()), bytes);
     }
 
