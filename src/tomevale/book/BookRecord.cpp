@@ -1,0 +1,156 @@
+#include "book/BookRecord.h"
+
+#include "app/modVariables.h"
+
+using tome::SqlStatement;
+
+namespace {
+
+QString markText(bool checked) { return checked ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// A mark is set when its stored text reads as the number 1.
+bool markSet(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && value == 1.0;
+}
+
+QDate storedDate(const QString& text) {
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QStringList columnValues(const QString& table, const QString& column) {
+    QStringList names;
+    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM %1").arg(table)));
+    tome::Recordset& rs = DbRecordset();
+    if (rs.recordCount() != 0) {
+        while (!rs.eof()) {
+            names << rs.text(column);
+            rs.moveNext();
+        }
+    }
+    rs.close();
+    return names;
+}
+
+void openCounterRow() {
+    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblClacData WHERE SysID = ?"),
+                            {QStringLiteral("1")}));
+}
+
+void openBook(const QString& bookNo) {
+    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblBookData WHERE BookNo = ?"),
+                            {bookNumberValue(bookNo)}));
+}
+
+} // namespace
+
+QVariant bookNumberValue(const QString& bookNo) {
+    bool ok = false;
+    const qlonglong number = bookNo.trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant(bookNo);
+}
+
+QString ProposedBookNo() {
+    openCounterRow();
+    // The counter row is part of every catalogue; reading a missing one
+    // fails loudly rather than proposing a number already given out.
+    const qlonglong next = DbRecordset().field(QStringLiteral("BookClac")).toLongLong() + 1;
+    DbRecordset().close();
+    return QString::number(next);
+}
+
+void ClearLeftPictures(const QString& bookNo) {
+    DbConnection().execute(
+        SqlStatement(QStringLiteral("DELETE FROM tblImages WHERE RefID = ?"), {bookNo}));
+}
+
+ReferenceNames LoadReferenceNames() {
+    ReferenceNames names;
+    names.categories = columnValues(QStringLiteral("tblCategory"), QStringLiteral("CategoryName"));
+    names.authors = columnValues(QStringLiteral("tblAuthorData"), QStringLiteral("AuthorName"));
+    names.publishers =
+        columnValues(QStringLiteral("tblPublisherData"), QStringLiteral("PublisherName"));
+    return names;
+}
+
+std::optional<BookEntry> ReadBook(const QString& bookNo) {
+    openBook(bookNo);
+    tome::Recordset& rs = DbRecordset();
+    if (rs.recordCount() == 0) {
+        rs.close();
+        return std::nullopt;
+    }
+    BookEntry book;
+    book.bookNo = bookNo;
+    book.isbn = rs.text(QStringLiteral("ISBN"));
+    book.bookName = rs.text(QStringLiteral("BookName"));
+    book.category = rs.text(QStringLiteral("Category"));
+    book.author = rs.text(QStringLiteral("BookAuthor"));
+    book.translator = rs.text(QStringLiteral("BookTranslator"));
+    book.publisher = rs.text(QStringLiteral("BookPublisher"));
+    book.notes = rs.text(QStringLiteral("BookDiscription"));
+    book.mine = markSet(rs.text(QStringLiteral("StoreType")));
+    book.read = markSet(rs.text(QStringLiteral("ReadType")));
+    book.lent = markSet(rs.text(QStringLiteral("LendType")));
+    book.lendPerson = rs.text(QStringLiteral("LendPerson"));
+    book.lendDate = storedDate(rs.text(QStringLiteral("LendDate")));
+    book.reciveDate = storedDate(rs.text(QStringLiteral("ReciveDate")));
+    rs.close();
+    return book;
+}
+
+void InsertBook(const BookEntry& entry) {
+    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")));
+    tome::Recordset& rs = DbRecordset();
+    rs.addNew();
+    rs.setField(QStringLiteral("BookNo"), bookNumberValue(entry.bookNo));
+    rs.setField(QStringLiteral("ISBN"), entry.isbn);
+    rs.setField(QStringLiteral("BookName"), entry.bookName);
+    rs.setField(QStringLiteral("BookAuthor"), entry.author);
+    rs.setField(QStringLiteral("BookTranslator"), entry.translator);
+    rs.setField(QStringLiteral("BookPublisher"), entry.publisher);
+    rs.setField(QStringLiteral("Category"), entry.category);
+    rs.setField(QStringLiteral("BookDiscription"), entry.notes);
+    rs.setField(QStringLiteral("StoreType"), markText(entry.mine));
+    rs.setField(QStringLiteral("ReadType"), markText(entry.read));
+    rs.update();
+    rs.close();
+}
+
+void UpdateClac(const QString& bookNo) {
+    openCounterRow();
+    DbRecordset().setField(QStringLiteral("BookClac"), bookNumberValue(bookNo));
+    DbRecordset().update();
+    DbRecordset().close();
+}
+
+bool RewriteBook(const BookEntry& entry) {
+    openBook(entry.bookNo);
+    tome::Recordset& rs = DbRecordset();
+    if (rs.recordCount() == 0) {
+        rs.close();
+        return false;
+    }
+    rs.setField(QStringLiteral("ISBN"), entry.isbn);
+    rs.setField(QStringLiteral("BookName"), entry.bookName);
+    rs.setField(QStringLiteral("BookAuthor"), entry.author);
+    rs.setField(QStringLiteral("BookTranslator"), entry.translator);
+    rs.setField(QStringLiteral("BookPublisher"), entry.publisher);
+    rs.setField(QStringLiteral("Category"), entry.category);
+    rs.setField(QStringLiteral("BookDiscription"), entry.notes);
+    rs.setField(QStringLiteral("LendPerson"), entry.lendPerson);
+    rs.setField(QStringLiteral("LendDate"), entry.lendDate.toString(Qt::ISODate));
+    rs.setField(QStringLiteral("ReciveDate"), entry.reciveDate.toString(Qt::ISODate));
+    rs.setField(QStringLiteral("LendType"), markText(entry.lent));
+    rs.setField(QStringLiteral("StoreType"), markText(entry.mine));
+    rs.setField(QStringLiteral("ReadType"), markText(entry.read));
+    rs.update();
+    rs.close();
+    return true;
+}
+
+void DeleteBook(const QString& bookNo) {
+    DbConnection().execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = ?"),
+                                        {bookNumberValue(bookNo)}));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "book/BookEntry.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// Reading and writing the book record, the counter row and the lists the
+// book forms offer, through the shared recordset.
+
+// The book number as the database compares it: a number when the text is
+// one, else the text itself (which then matches no book).
+QVariant bookNumberValue(const QString& bookNo);
+
+// The number a new book gets: the counter's last number given out plus 1.
+QString ProposedBookNo();
+// Removes the picture records filed under a number by an add that was
+// cancelled; their files stay in the picture folder.
+void ClearLeftPictures(const QString& bookNo);
+
+// The names the category, author (and translator) and publisher boxes offer,
+// in the order the tables hold them.
+struct ReferenceNames {
+    QStringList categories;
+    QStringList authors;
+    QStringList publishers;
+};
+ReferenceNames LoadReferenceNames();
+
+// The book of a number, or nothing when no record has it. The number box
+// shows the number exactly as given.
+std::optional<BookEntry> ReadBook(const QString& bookNo);
+
+// Inserts a new book record; the lend columns keep the database's defaults.
+void InsertBook(const BookEntry& entry);
+// Stores the number just given out in the counter row.
+void UpdateClac(const QString& bookNo);
+// Rewrites every column but the number of an existing book; false when the
+// book is gone.
+bool RewriteBook(const BookEntry& entry);
+// Deletes the book record; its picture records and files stay.
+void DeleteBook(const QString& bookNo);

@@ -1,0 +1,163 @@
+#include "book/BookSaveRules.h"
+
+#include "AppFolder.h"
+#include "app/modVariables.h"
+#include "book/BookRecord.h"
+#include "platform/MessageBox.h"
+
+using tome::SqlStatement;
+namespace msg = tome::msg;
+
+namespace {
+
+void completeIfEmpty(QString& box, const char* placeholder) {
+    if (box.isEmpty())
+        box = QString::fromLatin1(placeholder);
+}
+
+// Whether a lookup by one column finds any row; the recordset is closed again.
+bool found(const QString& sql, const QString& value) {
+    OpenShared(SqlStatement(sql, {value}));
+    const bool any = DbRecordset().recordCount() != 0;
+    DbRecordset().close();
+    return any;
+}
+
+// Looks a name up and, when its table lacks it, adds it to that same
+// recordset with the given columns.
+void addIfMissing(const QString& sql, const QString& name,
+                  const QList<QPair<QString, QString>>& columns) {
+    OpenShared(SqlStatement(sql, {name}));
+    tome::Recordset& rs = DbRecordset();
+    if (rs.recordCount() == 0) {
+        rs.addNew();
+        for (const auto& [column, value] : columns)
+            rs.setField(column, value);
+        rs.update();
+    }
+    rs.close();
+}
+
+void addAuthorName(const QString& name) {
+    addIfMissing(QStringLiteral("SELECT * FROM tblAuthorData WHERE AuthorName = ?"), name,
+                 {{QStringLiteral("AuthorName"), name},
+                  {QStringLiteral("AuthorTP"), QString::fromLatin1(kNoData)},
+                  {QStringLiteral("AuthorAddress"), QString::fromLatin1(kNoData)},
+                  {QStringLiteral("ImageID"), tome::systemFolder() + QStringLiteral("aDefault.jpg")}});
+}
+
+bool askToContinue(const QString& what, const QString& value) {
+    const QString text =
+        what + QStringLiteral(" : ") + value +
+        QStringLiteral(" already in the database. Do you wish to continue?");
+    return msg::show(text, msg::Icon::Exclamation, msg::Buttons::YesNo, msg::Answer::Yes) ==
+           msg::Answer::Yes;
+}
+
+} // namespace
+
+bool FieldCheck(BookEntry& entry, const BookRules& rules) {
+    if (entry.bookName.isEmpty())
+        return false;
+    completeIfEmpty(entry.isbn, kUnknown);
+    completeIfEmpty(entry.notes, kNone);
+    completeIfEmpty(entry.author, kUnknown);
+    completeIfEmpty(entry.translator, kUnknown);
+    completeIfEmpty(entry.publisher, kUnknown);
+    completeIfEmpty(entry.category, kUnknown);
+    if (rules.completesLendPerson)
+        completeIfEmpty(entry.lendPerson, kNone);
+    return true;
+}
+
+bool CheckBookName(const BookEntry& entry, const BookRules& rules, const OriginalValues& original) {
+    const bool any =
+        found(QStringLiteral("SELECT * FROM tblBookData WHERE BookName = ?"), entry.bookName);
+    if (!any)
+        return false;
+    // The database matches names without regard to letter case; the book's
+    // own name is recognised only when it is exactly as it was loaded.
+    if (rules.exemptsOriginalValues)
+        return entry.bookName != original.bookName;
+    return true;
+}
+
+bool CheckISBN(const BookEntry& entry, const BookRules& rules, const OriginalValues& original) {
+    if (entry.isbn == QLatin1String(kUnknown))
+        return false;
+    const bool any = found(QStringLiteral("SELECT * FROM tblBookData WHERE ISBN = ?"), entry.isbn);
+    if (!any)
+        return false;
+    if (rules.exemptsOriginalValues)
+        return entry.isbn != original.isbn;
+    return true;
+}
+
+void AddCategory(const BookEntry& entry) {
+    addIfMissing(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ?"), entry.category,
+                 {{QStringLiteral("CategoryName"), entry.category},
+                  {QStringLiteral("CategoryDiscription"), QString::fromLatin1(kNone)}});
+}
+
+void AddAuthor(const BookEntry& entry) {
+    // The author's row is stored before the translator is looked up, so the
+    // same new name in both boxes gives one row.
+    addAuthorName(entry.author);
+    addAuthorName(entry.translator);
+}
+
+void AddPublisher(const BookEntry& entry) {
+    addIfMissing(
+        QStringLiteral("SELECT * FROM tblPublisherData WHERE PublisherName = ?"), entry.publisher,
+        {{QStringLiteral("PublisherName"), entry.publisher},
+         {QStringLiteral("PublisherTP"), QString::fromLatin1(kNoData)},
+         {QStringLiteral("PublisherAddress"), QString::fromLatin1(kNoData)},
+         {QStringLiteral("ImageID"), tome::systemFolder() + QStringLiteral("pDefault.jpg")}});
+}
+
+SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules) {
+    // The names, the book and the counter are one change: a failure on the
+    // way leaves none of them, and never a counter behind its books.
+    tome::Transaction transaction(DbConnection());
+    AddAuthor(entry);
+    AddPublisher(entry);
+    AddCategory(entry);
+    if (rules.store == BookStore::InsertNew) {
+        InsertBook(entry);
+        UpdateClac(entry.bookNo);
+        transaction.commit();
+        msg::show(QStringLiteral("Book Name : ") + entry.bookName +
+                      QStringLiteral(" successfully added to the system"),
+                  msg::Icon::Information, msg::Buttons::Ok);
+        return SaveOutcome::Stored;
+    }
+    const bool rewritten = RewriteBook(entry);
+    transaction.commit();
+    if (!rewritten)
+        return SaveOutcome::BookMissing;
+    msg::show(QStringLiteral("Book details successfully updated!"), msg::Icon::Information,
+              msg::Buttons::Ok);
+    return SaveOutcome::Stored;
+}
+
+SaveOutcome SaveBookData(BookEntry& entry, const BookRules& rules, const OriginalValues& original,
+                         SaveView& view) {
+    if (!FieldCheck(entry, rules)) {
+        msg::show(QStringLiteral("Invalid Book Name. Please enter a book name and try again."),
+                  msg::Icon::Exclamation, msg::Buttons::Ok);
+        view.focusBookName();
+        return SaveOutcome::Refused;
+    }
+    view.showEntry(entry);
+    if (CheckBookName(entry, rules, original)) {
+        // A duplicate name settles it: the ISBN is not looked at.
+        if (!askToContinue(QStringLiteral("Book Name"), entry.bookName))
+            return SaveOutcome::Declined;
+        return AddBookData(entry, rules);
+    }
+    if (CheckISBN(entry, rules, original)) {
+        if (!askToContinue(QStringLiteral("ISBN"), entry.isbn))
+            return SaveOutcome::Declined;
+    }
+    return AddBookData(entry, rules);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "book/BookEntry.h"
+
+// The rules both book forms apply when a book is saved. The forms differ
+// only in the points of BookRules; everything else, every message and every
+// placeholder, is shared.
+
+enum class BookStore {
+    InsertNew,       // a new record under the proposed number, then the counter
+    RewriteExisting, // the record of the form's book number
+};
+
+struct BookRules {
+    // The lend person box gets "(None)" too (only the detail form has it).
+    bool completesLendPerson;
+    // The book's own unchanged name and ISBN never count as duplicates.
+    bool exemptsOriginalValues;
+    BookStore store;
+};
+
+inline constexpr BookRules kAddBookRules{false, false, BookStore::InsertNew};
+inline constexpr BookRules kBookDataRules{true, true, BookStore::RewriteExisting};
+
+// What a save needs from the window it runs for.
+class SaveView {
+public:
+    virtual ~SaveView() = default;
+    // The placeholders have been written into the entry: show them in the
+    // boxes, where the user sees them whatever follows.
+    virtual void showEntry(const BookEntry& entry) = 0;
+    virtual void focusBookName() = 0;
+};
+
+enum class SaveOutcome {
+    Refused,     // no book name: warned, nothing looked up or stored
+    Declined,    // a duplicate question answered No: nothing stored
+    Stored,      // the book and its names are stored, the success shown
+    BookMissing, // the detail form's book is gone: nothing stored, nothing shown
+};
+
+// Refuses a nameless book, completes the empty boxes, asks about a duplicate
+// name or else a duplicate ISBN, then stores the book (AddBookData).
+SaveOutcome SaveBookData(BookEntry& entry, const BookRules& rules, const OriginalValues& original,
+                         SaveView& view);
+
+// False when the book name is empty (nothing else is touched); otherwise
+// writes the placeholders into the empty boxes and gives true.
+bool FieldCheck(BookEntry& entry, const BookRules& rules);
+// Whether the book name counts as a duplicate.
+bool CheckBookName(const BookEntry& entry, const BookRules& rules, const OriginalValues& original);
+// Whether the ISBN counts as a duplicate; "Unknown" never does.
+bool CheckISBN(const BookEntry& entry, const BookRules& rules, const OriginalValues& original);
+
+// Add the names the book refers to when their tables lack them.
+void AddAuthor(const BookEntry& entry);
+void AddPublisher(const BookEntry& entry);
+void AddCategory(const BookEntry& entry);
+
+// Stores the book as the rules say (a new record and the counter, or the
+// existing record), with its names, in one transaction, then reports it.
+SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules);
+
+// The placeholders of empty boxes.
+inline constexpr const char* kUnknown = "Unknown";
+inline constexpr const char* kNone = "(None)";
+inline constexpr const char* kNoData = "(No Data)";

@@ -1,0 +1,323 @@
+#include "forms/BookForm.h"
+
+#include "app/FormRegistry.h"
+#include "app/HandlerGuard.h"
+#include "book/BookRecord.h"
+#include "forms/frmTomevale.h"
+#include "ui/FocusWrap.h"
+#include "ui/Style.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace tome::ui;
+
+namespace {
+
+// The fields of the general details stand in rows, each label left of its
+// field.
+constexpr int kLabelLeft = 240;
+constexpr int kLabelWidth = 1095;
+constexpr int kFieldLeft = 1440;
+constexpr int kFieldWidth = 3975;
+constexpr int kRowTop = 360;
+constexpr int kRowStep = 480;
+constexpr int kRowHeight = 315;
+
+// Both groups fill the upper part; what lies below differs per form.
+constexpr int kGroupBottom = 120 + 6735;
+constexpr int kFormWidth = 5880 + 4815 + 120;
+
+const QDate kFirstDate(2012, 1, 1);
+const QDate kLastDate(2100, 12, 31);
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(place);
+    return l;
+}
+
+QComboBox* nameBox(QWidget* parent, const char* name, int row) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    // A name may be picked or typed; what is typed stays exactly as typed.
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->setGeometry(twRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth, kRowHeight));
+    return box;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name, const QRect& place) {
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setCalendarPopup(true);
+    picker->setDateRange(kFirstDate, kLastDate);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setDate(QDate::currentDate());
+    picker->setGeometry(place);
+    return picker;
+}
+
+QPushButton* actionButton(QWidget* parent, const char* name, const QString& caption,
+                          const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    // Enter presses the button that has the focus; elsewhere the default.
+    b->setAutoDefault(true);
+    return b;
+}
+
+void fillNames(QComboBox* box, const QStringList& names) {
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+} // namespace
+
+BookForm::BookForm(const BookFormSpec& spec) : spec_(spec) {
+    setObjectName(QString::fromLatin1(spec.objectName));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(spec.caption));
+    setFont(dialogFont());
+    setBackground(this);
+
+    buildGeneralDetails();
+    store_ = buildImageStore(this);
+    if (spec.lendGroup)
+        buildLendGroup();
+    buildButtons();
+    setTabOrder();
+    setImageListColumns(store_.livImage);
+
+    const int clientHeight = spec.lendGroup ? kGroupBottom + 120 + 1335 + 120
+                                            : kGroupBottom + 120 + 375 + 120;
+    makeFixedDialog(this, twSize(kFormWidth, clientHeight), false);
+    centreOnScreen(this);
+    txtISBN->setFocus();
+}
+
+void BookForm::buildGeneralDetails() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Genaral Details"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(twRect(120, 120, 5655, 6735));
+
+    auto rowLabel = [this](const char* name, const QString& caption, int row) {
+        return label(GroupBox1, name, caption,
+                     twRect(kLabelLeft, kRowTop + row * kRowStep, kLabelWidth, kRowHeight));
+    };
+    auto rowField = [](QWidget* field, int row) {
+        field->setGeometry(twRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth, kRowHeight));
+    };
+
+    Label1 = rowLabel("Label1", QStringLiteral("Book No"), 0);
+    txtBookNo = new QLineEdit(GroupBox1);
+    txtBookNo->setObjectName(QStringLiteral("txtBookNo"));
+    txtBookNo->setReadOnly(true);
+    // The program fills the number; Tab never lands on it.
+    txtBookNo->setFocusPolicy(Qt::ClickFocus);
+    rowField(txtBookNo, 0);
+
+    Label2 = rowLabel("Label2", QStringLiteral("ISBN"), 1);
+    txtISBN = new QLineEdit(GroupBox1);
+    txtISBN->setObjectName(QStringLiteral("txtISBN"));
+    rowField(txtISBN, 1);
+
+    Label7 = rowLabel("Label7", QStringLiteral("Book Name"), 2);
+    txtBookName = new QLineEdit(GroupBox1);
+    txtBookName->setObjectName(QStringLiteral("txtBookName"));
+    rowField(txtBookName, 2);
+
+    Label5 = rowLabel("Label5", QStringLiteral("Category"), 3);
+    cmbCategory = nameBox(GroupBox1, "cmbCategory", 3);
+    Label3 = rowLabel("Label3", QStringLiteral("Author"), 4);
+    cmbAuthor = nameBox(GroupBox1, "cmbAuthor", 4);
+    Label9 = rowLabel("Label9", QStringLiteral("Translator"), 5);
+    cmbTranslator = nameBox(GroupBox1, "cmbTranslator", 5);
+    Label4 = rowLabel("Label4", QStringLiteral("Publisher"), 6);
+    cmbPublisher = nameBox(GroupBox1, "cmbPublisher", 6);
+
+    Label8 = rowLabel("Label8", QStringLiteral("Notes"), 7);
+    txtNotes = new QPlainTextEdit(GroupBox1);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    txtNotes->setTabChangesFocus(true);
+    txtNotes->setGeometry(twRect(kFieldLeft, kRowTop + 7 * kRowStep, kFieldWidth, 2400));
+
+    chkMine = new QCheckBox(QStringLiteral("T&his Book Is Mine"), GroupBox1);
+    chkMine->setObjectName(QStringLiteral("chkMine"));
+    chkMine->setGeometry(twRect(kLabelLeft, 6240, 2295, 285));
+    chkRead = new QCheckBox(QStringLiteral("&I Read This Book"), GroupBox1);
+    chkRead->setObjectName(QStringLiteral("chkRead"));
+    chkRead->setGeometry(twRect(2760, 6240, 2295, 285));
+}
+
+void BookForm::buildLendGroup() {
+    GroupBox2 = new QGroupBox(QStringLiteral("Lend Information"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    GroupBox2->setGeometry(twRect(120, kGroupBottom + 120, 9000, 1335));
+
+    chkLend = new QCheckBox(QStringLiteral("Book Len&ded"), GroupBox2);
+    chkLend->setObjectName(QStringLiteral("chkLend"));
+    chkLend->setGeometry(twRect(240, 300, 1800, 285));
+
+    label(GroupBox2, "Label10", QStringLiteral("To"), twRect(240, 780, 360, 285));
+    txtLendPerson = new QLineEdit(GroupBox2);
+    txtLendPerson->setObjectName(QStringLiteral("txtLendPerson"));
+    txtLendPerson->setGeometry(twRect(600, 720, 3600, kRowHeight));
+
+    label(GroupBox2, "Label11", QStringLiteral("Lend Date"), twRect(4560, 300, 1200, 285));
+    dtLend = datePicker(GroupBox2, "dtLend", twRect(5880, 240, 2880, kRowHeight));
+    label(GroupBox2, "Label12", QStringLiteral("Recieve Date"), twRect(4560, 780, 1200, 285));
+    dtRecive = datePicker(GroupBox2, "dtRecive", twRect(5880, 720, 2880, kRowHeight));
+
+    setLendControlsEnabled(false);
+}
+
+void BookForm::buildButtons() {
+    const QString saveCaption = QString::fromLatin1(spec_.saveButtonCaption);
+    if (spec_.lendGroup) {
+        const int top = kGroupBottom + 180;
+        saveButton_ = actionButton(this, spec_.saveButtonName, saveCaption,
+                                   twRect(9240, top, 1455, 375));
+        btnDeleteRecord = actionButton(this, "btnDeleteRecord", QStringLiteral("D&elete Record"),
+                                       twRect(9240, top + 450, 1455, 375));
+        btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
+                                 twRect(9240, top + 900, 1455, 375));
+    } else {
+        const int top = kGroupBottom + 120;
+        Label6 = label(this, "Label6",
+                       QStringLiteral("* 'Book No' is an auto number for identify this book."),
+                       twRect(120, top + 45, 6000, 285));
+        saveButton_ = actionButton(this, spec_.saveButtonName, saveCaption,
+                                   twRect(8040, top, 1215, 375));
+        btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
+                                 twRect(9480, top, 1215, 375));
+    }
+    saveButton_->setDefault(true);
+    connect(saveButton_, &QPushButton::clicked, this, &BookForm::saveClicked);
+    connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void BookForm::setTabOrder() {
+    QList<QWidget*> order;
+    order << txtISBN << txtBookName << cmbCategory << cmbAuthor << cmbTranslator << cmbPublisher
+          << txtNotes << chkMine << chkRead << store_.livImage << store_.btnLoadImage
+          << store_.btnTakeSanpshot << store_.btnSaveImage << store_.btnRename << store_.btnDelete;
+    if (spec_.lendGroup)
+        order << chkLend << txtLendPerson << dtLend << dtRecive << saveButton_ << btnDeleteRecord;
+    else
+        order << saveButton_;
+    order << btnCancel << txtBookNo;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    // Tabbing past the last button starts again at the ISBN.
+    installFocusWrap(btnCancel, txtISBN);
+}
+
+void BookForm::fillReferenceLists() {
+    const ReferenceNames names = LoadReferenceNames();
+    fillNames(cmbCategory, names.categories);
+    // Translators are chosen from the authors' table.
+    fillNames(cmbAuthor, names.authors);
+    fillNames(cmbTranslator, names.authors);
+    fillNames(cmbPublisher, names.publishers);
+}
+
+BookEntry BookForm::entryFromBoxes() const {
+    BookEntry entry;
+    entry.bookNo = txtBookNo->text();
+    entry.isbn = txtISBN->text();
+    entry.bookName = txtBookName->text();
+    entry.category = cmbCategory->currentText();
+    entry.author = cmbAuthor->currentText();
+    entry.translator = cmbTranslator->currentText();
+    entry.publisher = cmbPublisher->currentText();
+    entry.notes = txtNotes->toPlainText();
+    entry.mine = chkMine->isChecked();
+    entry.read = chkRead->isChecked();
+    if (spec_.lendGroup) {
+        entry.lent = chkLend->isChecked();
+        entry.lendPerson = txtLendPerson->text();
+        entry.lendDate = dtLend->date();
+        entry.reciveDate = dtRecive->date();
+    }
+    return entry;
+}
+
+void BookForm::showEntry(const BookEntry& entry) {
+    txtBookNo->setText(entry.bookNo);
+    txtISBN->setText(entry.isbn);
+    txtBookName->setText(entry.bookName);
+    cmbCategory->setEditText(entry.category);
+    cmbAuthor->setEditText(entry.author);
+    cmbTranslator->setEditText(entry.translator);
+    cmbPublisher->setEditText(entry.publisher);
+    if (txtNotes->toPlainText() != entry.notes)
+        txtNotes->setPlainText(entry.notes);
+    chkMine->setChecked(entry.mine);
+    chkRead->setChecked(entry.read);
+    if (spec_.lendGroup) {
+        chkLend->setChecked(entry.lent);
+        txtLendPerson->setText(entry.lendPerson);
+        // A date the picker cannot show leaves it as it stands.
+        if (entry.lendDate.isValid())
+            dtLend->setDate(entry.lendDate);
+        if (entry.reciveDate.isValid())
+            dtRecive->setDate(entry.reciveDate);
+    }
+}
+
+void BookForm::focusBookName() { txtBookName->setFocus(Qt::OtherFocusReason); }
+
+void BookForm::setLendControlsEnabled(bool enabled) {
+    txtLendPerson->setEnabled(enabled);
+    dtLend->setEnabled(enabled);
+    dtRecive->setEnabled(enabled);
+}
+
+void BookForm::saveClicked() {
+    runGuarded([this] {
+        BookEntry entry = entryFromBoxes();
+        const SaveOutcome outcome = SaveBookData(entry, spec_.rules, original_, *this);
+        afterSave(outcome);
+    });
+}
+
+void BookForm::keyPressEvent(QKeyEvent* event) {
+    // Enter anywhere but on a button presses the default button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        saveButton_->isEnabled()) {
+        saveButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BookForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    // Unloading asks nothing and stores nothing; it hands the main window
+    // back with its list brought up to date.
+    runGuarded([] {
+        if (!formLoaded<frmTomevale>())
+            return;
+        frmTomevale* main = form<frmTomevale>();
+        main->setEnabled(true);
+        main->LoadBooks();
+    });
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "book/BookSaveRules.h"
+#include "forms/ImageStoreGroup.h"
+#include "platform/FileDialog.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// What sets the two book forms apart; everything else about them is shared.
+struct BookFormSpec {
+    const char* objectName;
+    const char* caption;
+    BookRules rules;
+    const char* saveButtonName; // the default button, which runs the save
+    const char* saveButtonCaption;
+    // The detail form: the "Lend Information" group, and the save, delete and
+    // cancel buttons in a column beside it. Otherwise the number note and the
+    // save and cancel buttons in a row.
+    bool lendGroup;
+};
+
+// The window both book forms are: the general details, the picture store, the
+// save through the shared rules, and the unloading that hands the main
+// window back.
+class BookForm : public QWidget, protected SaveView {
+    Q_OBJECT
+public:
+    // Whether the form has unloaded (it is then deleted once control returns
+    // to the event loop).
+    bool unloaded() const { return unloaded_; }
+
+protected:
+    explicit BookForm(const BookFormSpec& spec);
+
+    // Offers the names of the category, author, translator and publisher
+    // tables in the combo boxes, with nothing picked.
+    void fillReferenceLists();
+    BookEntry entryFromBoxes() const;
+    void showEntry(const BookEntry& entry) override;
+    void focusBookName() override;
+    void setLendControlsEnabled(bool enabled);
+
+    // Runs after each press of the save button, whatever the save did.
+    virtual void afterSave(SaveOutcome outcome) = 0;
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    const BookFormSpec& spec_;
+    OriginalValues original_;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QLineEdit* txtBookNo;
+    QLabel* Label2;
+    QLineEdit* txtISBN;
+    QLabel* Label7;
+    QLineEdit* txtBookName;
+    QLabel* Label5;
+    QComboBox* cmbCategory;
+    QLabel* Label3;
+    QComboBox* cmbAuthor;
+    QLabel* Label9;
+    QComboBox* cmbTranslator;
+    QLabel* Label4;
+    QComboBox* cmbPublisher;
+    QLabel* Label8;
+    QPlainTextEdit* txtNotes;
+    QCheckBox* chkMine;
+    QCheckBox* chkRead;
+    ImageStoreControls store_;
+    tome::CommonDialog CommonDialog;
+
+    QPushButton* saveButton_;
+    QPushButton* btnCancel;
+    // The detail form's own controls; null on the add-book form.
+    QPushButton* btnDeleteRecord = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QCheckBox* chkLend = nullptr;
+    QLineEdit* txtLendPerson = nullptr;
+    QDateEdit* dtLend = nullptr;
+    QDateEdit* dtRecive = nullptr;
+    // The add-book form's note on the book number.
+    QLabel* Label6 = nullptr;
+
+private:
+    void buildGeneralDetails();
+    void buildLendGroup();
+    void buildButtons();
+    void setTabOrder();
+    void saveClicked();
+
+    bool unloaded_ = false;
+};

@@ -1,0 +1,24 @@
+#include "forms/BookFormOpening.h"
+
+#include "app/FormRegistry.h"
+#include "app/WindowRule.h"
+#include "app/modVariables.h"
+#include "forms/frmAddBook.h"
+#include "forms/frmBookData.h"
+
+using tome::ui::OpenOrder;
+
+void openAddBookForm(QWidget* opener) {
+    tome::ui::openChild(opener, form<frmAddBook>(), OpenOrder::ShowThenDisable);
+}
+
+bool openBookDetailForm(QWidget* opener, const QString& bookNo, const QString& bookName) {
+    // The number comes first: the form's loading reads it.
+    SelectedBookNo = bookNo;
+    frmBookData* detail = form<frmBookData>();
+    if (detail->unloaded())
+        return false;
+    detail->setWindowTitle(QStringLiteral("Information - ") + bookName);
+    tome::ui::openChild(opener, detail, OpenOrder::DisableThenShow);
+    return true;
+}

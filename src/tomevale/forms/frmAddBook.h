@@ -1,0 +1,14 @@
+#pragma once
+
+#include "forms/BookForm.h"
+
+// The window in which the user enters one new book under the proposed
+// number.
+class frmAddBook : public BookForm {
+    Q_OBJECT
+public:
+    frmAddBook();
+
+protected:
+    void afterSave(SaveOutcome outcome) override;
+};

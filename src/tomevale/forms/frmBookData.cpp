@@ -1,0 +1,55 @@
+#include "forms/frmBookData.h"
+
+#include "app/HandlerGuard.h"
+#include "app/modVariables.h"
+#include "book/BookRecord.h"
+#include "platform/MessageBox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace msg = tome::msg;
+
+namespace {
+
+const BookFormSpec kBookDataForm{
+    "frmBookData", "Information", kBookDataRules, "btnUpdate", "&Update", true,
+};
+
+} // namespace
+
+frmBookData::frmBookData() : BookForm(kBookDataForm) {
+    // The person and the dates can be changed exactly while the book is
+    // marked as lent; their contents stay either way.
+    connect(chkLend, &QCheckBox::toggled, this,
+            [this](bool checked) { setLendControlsEnabled(checked); });
+    connect(btnDeleteRecord, &QPushButton::clicked, this, &frmBookData::btnDeleteRecord_Click);
+
+    runGuarded([this] {
+        fillReferenceLists();
+        const std::optional<BookEntry> book = ReadBook(SelectedBookNo);
+        if (!book) {
+            close();
+            return;
+        }
+        original_ = OriginalValues{book->bookName, book->isbn};
+        showEntry(*book);
+        setLendControlsEnabled(book->lent);
+    });
+}
+
+void frmBookData::afterSave(SaveOutcome) {
+    // Whatever the save did, the changes made so far are settled.
+    btnCancel->setText(QStringLiteral("&Close"));
+}
+
+void frmBookData::btnDeleteRecord_Click() {
+    runGuarded([this] {
+        if (msg::show(QStringLiteral("Are you sure you want to delete this record?"),
+                      msg::Icon::Question, msg::Buttons::YesNo) != msg::Answer::Yes)
+            return;
+        DeleteBook(txtBookNo->text());
+        close();
+    });
+}
