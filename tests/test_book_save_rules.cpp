@@ -317,6 +317,7 @@ private slots:
 
         // Saved again, the name is found as a duplicate, and the names that
         // are there now are not added twice.
+        boxes.clear();
         boxes.answer(msg::Answer::Yes);
         BookEntry again = entry;
         again.bookNo = ProposedBookNo();
