@@ -2,11 +2,11 @@
 // refusal of a nameless book, the placeholders, the duplicate questions, the
 // names added to their tables, and a save that stores all or nothing.
 
-#include "AppFolder.h"
-#include "CatalogueFixture.h"
 #include "app/modVariables.h"
+#include "AppFolder.h"
 #include "book/BookRecord.h"
 #include "book/BookSaveRules.h"
+#include "CatalogueFixture.h"
 #include "db/DbError.h"
 #include "platform/MessageBox.h"
 
@@ -193,7 +193,8 @@ private slots:
         // With no answer queued the script presses the default button.
         QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Stored);
         // Name and ISBN both stored: only the name is asked about.
-        QCOMPARE(boxes.texts(), QStringList({nameQuestion("Dune"), "Book Name : Dune" + kAddedText}));
+        QCOMPARE(boxes.texts(),
+                 QStringList({nameQuestion("Dune"), "Book Name : Dune" + kAddedText}));
         const msg::Request question = boxes.shown().first();
         QCOMPARE(question.icon, msg::Icon::Exclamation);
         QCOMPARE(question.buttons, msg::Buttons::YesNo);
@@ -268,12 +269,21 @@ private slots:
         QTest::addColumn<QString>("question");
         // Book 1 is "Dune" / "111"; book 2 "Emma" / "222"; "Dune" also
         // belongs to book 3, and "111" to book 4.
-        QTest::newRow("unchanged, shared with others") << "Dune" << "111" << "";
-        QTest::newRow("name of another book") << "Emma" << "111" << nameQuestion("Emma");
-        QTest::newRow("ISBN of another book") << "Dune" << "222" << isbnQuestion("222");
-        QTest::newRow("name changed in letter case only") << "DUNE" << "111" << nameQuestion("DUNE");
-        QTest::newRow("ISBN changed in letter case only") << "Dune" << "111" << "";
-        QTest::newRow("new name and ISBN") << "Dune Messiah" << "333" << "";
+        QTest::newRow("unchanged, shared with others") << "Dune"
+                                                       << "111"
+                                                       << "";
+        QTest::newRow("name of another book") << "Emma"
+                                              << "111" << nameQuestion("Emma");
+        QTest::newRow("ISBN of another book") << "Dune"
+                                              << "222" << isbnQuestion("222");
+        QTest::newRow("name changed in letter case only") << "DUNE"
+                                                          << "111" << nameQuestion("DUNE");
+        QTest::newRow("ISBN changed in letter case only") << "Dune"
+                                                          << "111"
+                                                          << "";
+        QTest::newRow("new name and ISBN") << "Dune Messiah"
+                                           << "333"
+                                           << "";
     }
     void detailFormExemptsTheBooksOwnValues() {
         QFETCH(QString, name);

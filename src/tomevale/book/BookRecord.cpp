@@ -6,7 +6,9 @@ using tome::SqlStatement;
 
 namespace {
 
-QString markText(bool checked) { return checked ? QStringLiteral("1") : QStringLiteral("0"); }
+QString markText(bool checked) {
+    return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // A mark is set when its stored text reads as the number 1.
 bool markSet(const QString& text) {

@@ -2,9 +2,9 @@
 
 #include "book/BookEntry.h"
 
+#include <optional>
 #include <QStringList>
 #include <QVariant>
-#include <optional>
 
 // Reading and writing the book record, the counter row and the lists the
 // book forms offer, through the shared recordset.

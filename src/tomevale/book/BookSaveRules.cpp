@@ -1,7 +1,7 @@
 #include "book/BookSaveRules.h"
 
-#include "AppFolder.h"
 #include "app/modVariables.h"
+#include "AppFolder.h"
 #include "book/BookRecord.h"
 #include "platform/MessageBox.h"
 
@@ -39,17 +39,17 @@ void addIfMissing(const QString& sql, const QString& name,
 }
 
 void addAuthorName(const QString& name) {
-    addIfMissing(QStringLiteral("SELECT * FROM tblAuthorData WHERE AuthorName = ?"), name,
-                 {{QStringLiteral("AuthorName"), name},
-                  {QStringLiteral("AuthorTP"), QString::fromLatin1(kNoData)},
-                  {QStringLiteral("AuthorAddress"), QString::fromLatin1(kNoData)},
-                  {QStringLiteral("ImageID"), tome::systemFolder() + QStringLiteral("aDefault.jpg")}});
+    addIfMissing(
+        QStringLiteral("SELECT * FROM tblAuthorData WHERE AuthorName = ?"), name,
+        {{QStringLiteral("AuthorName"), name},
+         {QStringLiteral("AuthorTP"), QString::fromLatin1(kNoData)},
+         {QStringLiteral("AuthorAddress"), QString::fromLatin1(kNoData)},
+         {QStringLiteral("ImageID"), tome::systemFolder() + QStringLiteral("aDefault.jpg")}});
 }
 
 bool askToContinue(const QString& what, const QString& value) {
-    const QString text =
-        what + QStringLiteral(" : ") + value +
-        QStringLiteral(" already in the database. Do you wish to continue?");
+    const QString text = what + QStringLiteral(" : ") + value +
+                         QStringLiteral(" already in the database. Do you wish to continue?");
     return msg::show(text, msg::Icon::Exclamation, msg::Buttons::YesNo, msg::Answer::Yes) ==
            msg::Answer::Yes;
 }

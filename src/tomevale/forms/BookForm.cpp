@@ -103,8 +103,8 @@ BookForm::BookForm(const BookFormSpec& spec) : spec_(spec) {
     setTabOrder();
     setImageListColumns(store_.livImage);
 
-    const int clientHeight = spec.lendGroup ? kGroupBottom + 120 + 1335 + 120
-                                            : kGroupBottom + 120 + 375 + 120;
+    const int clientHeight =
+        spec.lendGroup ? kGroupBottom + 120 + 1335 + 120 : kGroupBottom + 120 + 375 + 120;
     makeFixedDialog(this, twSize(kFormWidth, clientHeight), false);
     centreOnScreen(this);
     txtISBN->setFocus();
@@ -190,8 +190,8 @@ void BookForm::buildButtons() {
     const QString saveCaption = QString::fromLatin1(spec_.saveButtonCaption);
     if (spec_.lendGroup) {
         const int top = kGroupBottom + 180;
-        saveButton_ = actionButton(this, spec_.saveButtonName, saveCaption,
-                                   twRect(9240, top, 1455, 375));
+        saveButton_ =
+            actionButton(this, spec_.saveButtonName, saveCaption, twRect(9240, top, 1455, 375));
         btnDeleteRecord = actionButton(this, "btnDeleteRecord", QStringLiteral("D&elete Record"),
                                        twRect(9240, top + 450, 1455, 375));
         btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
@@ -201,8 +201,8 @@ void BookForm::buildButtons() {
         Label6 = label(this, "Label6",
                        QStringLiteral("* 'Book No' is an auto number for identify this book."),
                        twRect(120, top + 45, 6000, 285));
-        saveButton_ = actionButton(this, spec_.saveButtonName, saveCaption,
-                                   twRect(8040, top, 1215, 375));
+        saveButton_ =
+            actionButton(this, spec_.saveButtonName, saveCaption, twRect(8040, top, 1215, 375));
         btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
                                  twRect(9480, top, 1215, 375));
     }
@@ -280,7 +280,9 @@ void BookForm::showEntry(const BookEntry& entry) {
     }
 }
 
-void BookForm::focusBookName() { txtBookName->setFocus(Qt::OtherFocusReason); }
+void BookForm::focusBookName() {
+    txtBookName->setFocus(Qt::OtherFocusReason);
+}
 
 void BookForm::setLendControlsEnabled(bool enabled) {
     txtLendPerson->setEnabled(enabled);

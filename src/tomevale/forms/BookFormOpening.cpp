@@ -1,8 +1,8 @@
 #include "forms/BookFormOpening.h"
 
 #include "app/FormRegistry.h"
-#include "app/WindowRule.h"
 #include "app/modVariables.h"
+#include "app/WindowRule.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
 

@@ -41,7 +41,8 @@ ImageStoreControls buildImageStore(QWidget* form) {
     c.btnLoadImage = button(c.GroupBox4, "btnLoadImage", QStringLiteral("&Load Image"), 360, true);
     c.btnTakeSanpshot =
         button(c.GroupBox4, "btnTakeSanpshot", QStringLiteral("&Take Snapshot"), 840, true);
-    c.btnSaveImage = button(c.GroupBox4, "btnSaveImage", QStringLiteral("&Save Image"), 1320, false);
+    c.btnSaveImage =
+        button(c.GroupBox4, "btnSaveImage", QStringLiteral("&Save Image"), 1320, false);
     c.btnRename = button(c.GroupBox4, "btnRename", QStringLiteral("&Rename"), 1800, false);
     c.btnDelete = button(c.GroupBox4, "btnDelete", QStringLiteral("&Delete Image"), 2280, false);
 

@@ -1,0 +1,519 @@
+// The add-book and book detail forms driven through their named controls:
+// what they load, what their buttons store, and how closing them hands the
+// main window back.
+
+#include "app/FormRegistry.h"
+#include "app/modVariables.h"
+#include "CatalogueFixture.h"
+#include "forms/BookFormOpening.h"
+#include "forms/frmAddBook.h"
+#include "forms/frmBookData.h"
+#include "forms/frmTomevale.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace tome;
+
+namespace {
+
+template <class T> T* child(QWidget* form, const char* name) {
+    T* widget = form->findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+QString text(QWidget* form, const char* name) {
+    QWidget* w = child<QWidget>(form, name);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->currentText();
+    if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
+        return notes->toPlainText();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return group->title();
+    qFatal("no text in %s", name);
+}
+
+void type(QWidget* form, const char* name, const QString& value) {
+    QWidget* w = child<QWidget>(form, name);
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(w))
+        combo->setEditText(value);
+    else if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
+        notes->setPlainText(value);
+}
+
+void click(QWidget* form, const char* name) {
+    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
+}
+
+QStringList items(QWidget* form, const char* name) {
+    auto* combo = child<QComboBox>(form, name);
+    QStringList result;
+    for (int i = 0; i < combo->count(); ++i)
+        result << combo->itemText(i);
+    return result;
+}
+
+template <class Form> void dropForm() {
+    if (formLoaded<Form>())
+        delete form<Form>();
+}
+
+// A catalogue, the main window (shown, as the user sees it) and the scripts
+// that stand in for message boxes and the program's end.
+struct Scene {
+    CatalogueFixture db;
+    msg::Script boxes;
+    QList<int> ends;
+    frmTomevale* main;
+
+    Scene() {
+        setEndHandler([this](int code) { ends << code; });
+        main = form<frmTomevale>();
+        main->show();
+    }
+    ~Scene() {
+        dropForm<frmAddBook>();
+        dropForm<frmBookData>();
+        dropForm<frmTomevale>();
+        setEndHandler({});
+        SelectedBookNo.clear();
+    }
+
+    frmAddBook* openAdd() {
+        openAddBookForm(main);
+        return form<frmAddBook>();
+    }
+    frmBookData* openDetail(const QString& bookNo, const QString& name) {
+        if (!openBookDetailForm(main, bookNo, name))
+            return nullptr;
+        return form<frmBookData>();
+    }
+};
+
+// The form has unloaded and the main window is back, enabled.
+template <class Form> bool handedBack(Scene& scene) {
+    return (!formLoaded<Form>() || form<Form>()->unloaded()) && scene.main->isEnabled();
+}
+
+} // namespace
+
+class TestBookForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addFormOpensInItsDesignState() {
+        Scene scene;
+        scene.db.run("INSERT INTO tblCategory (CategoryName) VALUES ('Novel'), ('Drama')");
+        scene.db.run("INSERT INTO tblAuthorData (AuthorName) VALUES ('Zola'), ('Austen')");
+        scene.db.run("INSERT INTO tblPublisherData (PublisherName) VALUES ('Penguin')");
+        frmAddBook* add = scene.openAdd();
+
+        QVERIFY(add->isVisible());
+        QVERIFY(!scene.main->isEnabled());
+        QCOMPARE(add->objectName(), QStringLiteral("frmAddBook"));
+        QCOMPARE(add->windowTitle(), QStringLiteral("Add New Book"));
+        QCOMPARE(text(add, "GroupBox1"), QStringLiteral("Genaral Details"));
+        QCOMPARE(text(add, "GroupBox4"), QStringLiteral("Image Store"));
+        QCOMPARE(text(add, "Label6"),
+                 QStringLiteral("* 'Book No' is an auto number for identify this book."));
+        // The first book of a new catalogue is number 1.
+        QCOMPARE(text(add, "txtBookNo"), QStringLiteral("1"));
+        QVERIFY(child<QLineEdit>(add, "txtBookNo")->isReadOnly());
+        QCOMPARE(add->focusWidget(), child<QWidget>(add, "txtISBN"));
+        for (const char* box : {"txtISBN", "txtBookName", "cmbCategory", "cmbAuthor",
+                                "cmbTranslator", "cmbPublisher", "txtNotes"})
+            QVERIFY2(text(add, box).isEmpty(), box);
+        QVERIFY(!child<QCheckBox>(add, "chkMine")->isChecked());
+        QVERIFY(!child<QCheckBox>(add, "chkRead")->isChecked());
+
+        // The lists in the tables' order, nothing picked; translators are
+        // the authors.
+        QCOMPARE(items(add, "cmbCategory"), QStringList({"Novel", "Drama"}));
+        QCOMPARE(items(add, "cmbAuthor"), QStringList({"Zola", "Austen"}));
+        QCOMPARE(items(add, "cmbTranslator"), items(add, "cmbAuthor"));
+        QCOMPARE(items(add, "cmbPublisher"), QStringList{"Penguin"});
+        QCOMPARE(child<QComboBox>(add, "cmbAuthor")->currentIndex(), -1);
+
+        QCOMPARE(text(add, "btnSave"), QStringLiteral("&Save"));
+        QVERIFY(child<QPushButton>(add, "btnSave")->isDefault());
+        QCOMPARE(text(add, "btnCancel"), QStringLiteral("&Cancel"));
+        QVERIFY(!add->findChild<QGroupBox*>("GroupBox2"));
+
+        // The picture store as designed; its buttons do nothing yet.
+        QVERIFY(child<QPushButton>(add, "btnLoadImage")->isEnabled());
+        QVERIFY(child<QPushButton>(add, "btnTakeSanpshot")->isEnabled());
+        QVERIFY(!child<QPushButton>(add, "btnSaveImage")->isEnabled());
+        QVERIFY(!child<QPushButton>(add, "btnRename")->isEnabled());
+        QVERIFY(!child<QPushButton>(add, "btnDelete")->isEnabled());
+        auto* list = child<QTreeWidget>(add, "livImage");
+        QCOMPARE(list->headerItem()->text(0), QStringLiteral("Image No"));
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("Title"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCOMPARE(child<QLabel>(add, "imgLoad")->pixmap().size(), QSize(256, 256));
+        QVERIFY(child<QLabel>(add, "Picture1")->isHidden());
+    }
+
+    void addFormRemovesPicturesLeftUnderItsNumber() {
+        Scene scene;
+        scene.db.setCounter(4);
+        const QString file = scene.db.folder().path() + "/Images/9.jpg";
+        writeFile(file, "picture");
+        scene.db.run("INSERT INTO tblImages (ImageID, RefID, ImageName, ImageLocation) VALUES "
+                     "('8', '5', 'a', ''), ('9', '5', 'b', ?), ('7', '3', 'c', '')",
+                     {file});
+        frmAddBook* add = scene.openAdd();
+        QCOMPARE(text(add, "txtBookNo"), QStringLiteral("5"));
+        QCOMPARE(scene.db.column("SELECT ImageID FROM tblImages"), QStringList{"7"});
+        QVERIFY(QFile::exists(file));
+    }
+
+    void addFormSavesClosesAndHandsBack() {
+        Scene scene;
+        scene.db.setCounter(9);
+        frmAddBook* add = scene.openAdd();
+        type(add, "txtBookName", "Middlemarch");
+        type(add, "txtISBN", "978-1");
+        type(add, "cmbAuthor", "George Eliot");
+        child<QCheckBox>(add, "chkMine")->setChecked(true);
+        click(add, "btnSave");
+
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{"Book Name : Middlemarch successfully added to the system"});
+        QCOMPARE(scene.boxes.shown().first().icon, msg::Icon::Information);
+        QVERIFY(handedBack<frmAddBook>(scene));
+        QTRY_VERIFY(!formLoaded<frmAddBook>());
+        QCOMPARE(scene.db.book(10, "BookName"), QStringLiteral("Middlemarch"));
+        QCOMPARE(scene.db.book(10, "BookAuthor"), QStringLiteral("George Eliot"));
+        QCOMPARE(scene.db.book(10, "Category"), QStringLiteral("Unknown"));
+        QCOMPARE(scene.db.book(10, "StoreType"), QStringLiteral("1"));
+        QCOMPARE(scene.db.book(10, "ReadType"), QStringLiteral("0"));
+        QCOMPARE(scene.db.value("SELECT BookClac FROM tblClacData"), QStringLiteral("10"));
+
+        // The next opening proposes the next number and offers the new names.
+        frmAddBook* next = scene.openAdd();
+        QCOMPARE(text(next, "txtBookNo"), QStringLiteral("11"));
+        QVERIFY(items(next, "cmbAuthor").contains("George Eliot"));
+        QVERIFY(items(next, "cmbTranslator").contains("George Eliot"));
+    }
+
+    void emptyNameIsRefusedWithTheFocusOnTheName() {
+        Scene scene;
+        frmAddBook* add = scene.openAdd();
+        child<QLineEdit>(add, "txtISBN")->setFocus();
+        click(add, "btnSave");
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{"Invalid Book Name. Please enter a book name and try again."});
+        QCOMPARE(add->focusWidget(), child<QWidget>(add, "txtBookName"));
+        QVERIFY(text(add, "txtISBN").isEmpty());
+        QVERIFY(text(add, "cmbCategory").isEmpty());
+        QVERIFY(!add->unloaded());
+        QCOMPARE(scene.db.count("tblBookData"), 0);
+    }
+
+    void answeringNoLeavesTheFormWithItsPlaceholders() {
+        Scene scene;
+        scene.db.addBook(1, "Emma", "1");
+        scene.boxes.answer(msg::Answer::No);
+        frmAddBook* add = scene.openAdd();
+        type(add, "txtBookName", "Emma");
+        click(add, "btnSave");
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{"Book Name : Emma already in the database. Do you wish to continue?"});
+        QVERIFY(!add->unloaded());
+        QCOMPARE(text(add, "txtISBN"), QStringLiteral("Unknown"));
+        QCOMPARE(text(add, "txtNotes"), QStringLiteral("(None)"));
+        for (const char* box : {"cmbCategory", "cmbAuthor", "cmbTranslator", "cmbPublisher"})
+            QCOMPARE(text(add, box), QStringLiteral("Unknown"));
+        QCOMPARE(scene.db.count("tblBookData"), 1);
+        QCOMPARE(scene.db.count("tblAuthorData"), 0);
+    }
+
+    void enterPressesTheDefaultButton() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        frmAddBook* add = scene.openAdd();
+        type(add, "txtBookName", "Ubik");
+        QTest::keyClick(child<QLineEdit>(add, "txtBookName"), Qt::Key_Return);
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{"Book Name : Ubik successfully added to the system"});
+        QTRY_VERIFY(!formLoaded<frmAddBook>());
+
+        scene.boxes.clear();
+        frmBookData* detail = scene.openDetail("3", "Dune");
+        QVERIFY(child<QPushButton>(detail, "btnUpdate")->isDefault());
+        QTest::keyClick(child<QComboBox>(detail, "cmbAuthor"), Qt::Key_Enter);
+        QCOMPARE(scene.boxes.texts(), QStringList{"Book details successfully updated!"});
+    }
+
+    void closingByTheCloseBoxActsAsCancel_data() {
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("add, cancel") << false << false;
+        QTest::newRow("add, close box") << false << true;
+        QTest::newRow("detail, cancel") << true << false;
+        QTest::newRow("detail, close box") << true << true;
+    }
+    void closingByTheCloseBoxActsAsCancel() {
+        QFETCH(bool, detail);
+        QFETCH(bool, closeBox);
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        QWidget* opened =
+            detail ? static_cast<QWidget*>(scene.openDetail("3", "Dune")) : scene.openAdd();
+        QVERIFY(!scene.main->isEnabled());
+        type(opened, "txtBookName", "Changed but not saved");
+        if (closeBox)
+            QVERIFY(opened->close());
+        else
+            click(opened, "btnCancel");
+        QVERIFY(scene.boxes.shown().isEmpty());
+        QVERIFY(scene.main->isEnabled());
+        QTRY_VERIFY(!formLoaded<frmAddBook>() && !formLoaded<frmBookData>());
+        QCOMPARE(scene.db.book(3, "BookName"), QStringLiteral("Dune"));
+        QCOMPARE(scene.db.count("tblBookData"), 1);
+        // Nothing was given out: the next add proposes the same number, and
+        // the form starts from its design state again.
+        frmAddBook* add = scene.openAdd();
+        QCOMPARE(text(add, "txtBookNo"), QStringLiteral("4"));
+        QVERIFY(text(add, "txtBookName").isEmpty());
+    }
+
+    void tabbingPastCancelStartsAgainAtTheIsbn_data() {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("add") << false;
+        QTest::newRow("detail") << true;
+    }
+    void tabbingPastCancelStartsAgainAtTheIsbn() {
+        QFETCH(bool, detail);
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        QWidget* opened =
+            detail ? static_cast<QWidget*>(scene.openDetail("3", "Dune")) : scene.openAdd();
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        auto* cancel = child<QPushButton>(opened, "btnCancel");
+        cancel->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), cancel);
+        QTest::keyClick(cancel, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(opened, "txtISBN"));
+        QCOMPARE(child<QWidget>(opened, "txtBookNo")->focusPolicy(), Qt::ClickFocus);
+    }
+
+    void detailFormLoadsTheBook_data() {
+        QTest::addColumn<QString>("lendType");
+        QTest::addColumn<bool>("lent");
+        QTest::newRow("not lent") << "0" << false;
+        QTest::newRow("lent") << "1" << true;
+    }
+    void detailFormLoadsTheBook() {
+        QFETCH(QString, lendType);
+        QFETCH(bool, lent);
+        Scene scene;
+        scene.db.run("INSERT INTO tblAuthorData (AuthorName) VALUES ('Herbert')");
+        scene.db.addBook(3, "Dune", "111", "1", "0", lendType);
+        frmBookData* detail = scene.openDetail("3", "Dune");
+        QVERIFY(detail && detail->isVisible());
+        QVERIFY(!scene.main->isEnabled());
+        QCOMPARE(detail->objectName(), QStringLiteral("frmBookData"));
+        QCOMPARE(detail->windowTitle(), QStringLiteral("Information - Dune"));
+        QCOMPARE(text(detail, "txtBookNo"), QStringLiteral("3"));
+        QCOMPARE(text(detail, "txtISBN"), QStringLiteral("111"));
+        QCOMPARE(text(detail, "txtBookName"), QStringLiteral("Dune"));
+        QCOMPARE(text(detail, "txtNotes"), QStringLiteral("Some notes"));
+        // A name missing from its table still shows.
+        QCOMPARE(items(detail, "cmbAuthor"), QStringList{"Herbert"});
+        QCOMPARE(text(detail, "cmbAuthor"), QStringLiteral("An Author"));
+        QCOMPARE(text(detail, "cmbTranslator"), QStringLiteral("A Translator"));
+        QCOMPARE(text(detail, "cmbPublisher"), QStringLiteral("A Publisher"));
+        QCOMPARE(text(detail, "cmbCategory"), QStringLiteral("A Category"));
+        QVERIFY(child<QCheckBox>(detail, "chkMine")->isChecked());
+        QVERIFY(!child<QCheckBox>(detail, "chkRead")->isChecked());
+
+        QCOMPARE(text(detail, "GroupBox2"), QStringLiteral("Lend Information"));
+        QCOMPARE(text(detail, "chkLend"), QStringLiteral("Book Len&ded"));
+        QCOMPARE(child<QCheckBox>(detail, "chkLend")->isChecked(), lent);
+        auto* person = child<QLineEdit>(detail, "txtLendPerson");
+        auto* lendDate = child<QDateEdit>(detail, "dtLend");
+        auto* reciveDate = child<QDateEdit>(detail, "dtRecive");
+        // Filled from the record whatever the mark; usable only when lent.
+        QCOMPARE(person->text(), QStringLiteral("Ann"));
+        QCOMPARE(lendDate->date(), QDate(2013, 4, 5));
+        QCOMPARE(reciveDate->date(), QDate(2013, 5, 6));
+        QCOMPARE(person->isEnabled(), lent);
+        QCOMPARE(lendDate->isEnabled(), lent);
+        QCOMPARE(reciveDate->isEnabled(), lent);
+        for (QDateEdit* picker : {lendDate, reciveDate}) {
+            QCOMPARE(picker->minimumDate(), QDate(2012, 1, 1));
+            QCOMPARE(picker->maximumDate(), QDate(2100, 12, 31));
+            QVERIFY(picker->calendarPopup());
+        }
+
+        // The mark switches the three; their contents stay.
+        child<QCheckBox>(detail, "chkLend")->click();
+        QCOMPARE(person->isEnabled(), !lent);
+        QCOMPARE(dtLendEnabled(detail), !lent);
+        QCOMPARE(person->text(), QStringLiteral("Ann"));
+
+        QCOMPARE(text(detail, "btnUpdate"), QStringLiteral("&Update"));
+        QCOMPARE(text(detail, "btnDeleteRecord"), QStringLiteral("D&elete Record"));
+        QCOMPARE(text(detail, "btnCancel"), QStringLiteral("&Cancel"));
+        QVERIFY(!child<QPushButton>(detail, "btnSaveImage")->isEnabled());
+    }
+
+    void uncheckingLendedKeepsPersonAndDates() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111", "0", "0", "1");
+        frmBookData* detail = scene.openDetail("3", "Dune");
+        child<QCheckBox>(detail, "chkLend")->click();
+        child<QDateEdit>(detail, "dtRecive")->setDate(QDate(2020, 2, 29));
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(), QStringList{"Book details successfully updated!"});
+        QCOMPARE(scene.boxes.shown().first().icon, msg::Icon::Information);
+        QCOMPARE(scene.db.book(3, "LendType"), QStringLiteral("0"));
+        QCOMPARE(scene.db.book(3, "LendPerson"), QStringLiteral("Ann"));
+        QCOMPARE(scene.db.book(3, "LendDate"), QStringLiteral("2013-04-05"));
+        QCOMPARE(scene.db.book(3, "ReciveDate"), QStringLiteral("2020-02-29"));
+        QCOMPARE(text(detail, "btnCancel"), QStringLiteral("&Close"));
+        QVERIFY(!detail->unloaded());
+
+        // Marked as lent again, the stored details come back with it.
+        child<QCheckBox>(detail, "chkLend")->click();
+        type(detail, "txtLendPerson", "");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.db.book(3, "LendType"), QStringLiteral("1"));
+        QCOMPARE(scene.db.book(3, "LendPerson"), QStringLiteral("(None)"));
+        QCOMPARE(text(detail, "txtLendPerson"), QStringLiteral("(None)"));
+    }
+
+    void updateWithAnEmptyNameStoresNothingButTheCaptionChanges() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        frmBookData* detail = scene.openDetail("3", "Dune");
+        type(detail, "txtBookName", "");
+        type(detail, "txtISBN", "");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{"Invalid Book Name. Please enter a book name and try again."});
+        QCOMPARE(scene.db.book(3, "BookName"), QStringLiteral("Dune"));
+        QVERIFY(text(detail, "txtISBN").isEmpty());
+        QCOMPARE(text(detail, "btnCancel"), QStringLiteral("&Close"));
+        QCOMPARE(detail->focusWidget(), child<QWidget>(detail, "txtBookName"));
+    }
+
+    void twoUpdatesOfAnUnchangedBookNeverAsk() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        scene.db.addBook(4, "Dune", "111");
+        frmBookData* detail = scene.openDetail("3", "Dune");
+        click(detail, "btnUpdate");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(), QStringList({"Book details successfully updated!",
+                                                   "Book details successfully updated!"}));
+        QCOMPARE(text(detail, "btnCancel"), QStringLiteral("&Close"));
+        // The names the book carried, missing from their tables, are added.
+        QCOMPARE(scene.db.column("SELECT AuthorName FROM tblAuthorData ORDER BY rowid"),
+                 QStringList({"An Author", "A Translator"}));
+        QCOMPARE(scene.db.column("SELECT CategoryName FROM tblCategory"),
+                 QStringList{"A Category"});
+
+        // A change of the name's letter case is asked about: the lookup
+        // finds the book itself.
+        scene.boxes.clear();
+        scene.boxes.answer(msg::Answer::No);
+        type(detail, "txtBookName", "DUNE");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{"Book Name : DUNE already in the database. Do you wish to continue?"});
+        QCOMPARE(scene.db.book(3, "BookName"), QStringLiteral("Dune"));
+    }
+
+    void aBookThatIsGoneClosesTheFormAtOnce() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        QVERIFY(!scene.openDetail("99", "Phantom"));
+        QVERIFY(scene.main->isEnabled());
+        QVERIFY(handedBack<frmBookData>(scene));
+        QVERIFY(!form<frmBookData>()->isVisible());
+        QTRY_VERIFY(!formLoaded<frmBookData>());
+        QVERIFY(scene.boxes.shown().isEmpty());
+
+        // The next row opens normally.
+        frmBookData* detail = scene.openDetail("3", "Dune");
+        QVERIFY(detail && detail->isVisible());
+    }
+
+    void deleteRecord() {
+        Scene scene;
+        scene.db.addBook(2, "Emma", "222");
+        scene.db.addBook(3, "Dune", "111");
+        scene.db.run("INSERT INTO tblImages (ImageID, RefID) VALUES ('1', '3')");
+        frmBookData* detail = scene.openDetail("3", "Dune");
+
+        scene.boxes.answer(msg::Answer::No);
+        click(detail, "btnDeleteRecord");
+        QCOMPARE(scene.boxes.texts(), QStringList{"Are you sure you want to delete this record?"});
+        QCOMPARE(scene.boxes.shown().first().icon, msg::Icon::Question);
+        QCOMPARE(scene.boxes.shown().first().buttons, msg::Buttons::YesNo);
+        QCOMPARE(scene.db.count("tblBookData"), 2);
+        QVERIFY(!detail->unloaded());
+
+        scene.boxes.clear();
+        scene.boxes.answer(msg::Answer::Yes);
+        click(detail, "btnDeleteRecord");
+        QCOMPARE(scene.boxes.shown().size(), 1); // no message follows
+        QVERIFY(handedBack<frmBookData>(scene));
+        QCOMPARE(scene.db.column("SELECT BookNo FROM tblBookData"), QStringList{"2"});
+        QCOMPARE(scene.db.column("SELECT RefID FROM tblImages"), QStringList{"3"});
+        QTRY_VERIFY(!formLoaded<frmBookData>());
+
+        // The deleted number is never proposed again.
+        frmAddBook* add = scene.openAdd();
+        QCOMPARE(text(add, "txtBookNo"), QStringLiteral("4"));
+    }
+
+    void aDatabaseFailureEndsTheProgramWithAClearMessage() {
+        Scene scene;
+        scene.db.run("CREATE TRIGGER fail BEFORE UPDATE ON tblClacData "
+                     "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+        frmAddBook* add = scene.openAdd();
+        type(add, "txtBookName", "Lost");
+        type(add, "cmbPublisher", "Nobody's Press");
+        click(add, "btnSave");
+        QCOMPARE(scene.boxes.shown().size(), 1);
+        const msg::Request box = scene.boxes.shown().first();
+        QCOMPARE(box.icon, msg::Icon::Critical);
+        QVERIFY(box.text.contains(QStringLiteral("disk I/O error")));
+        QCOMPARE(scene.ends, QList<int>{1});
+        QCOMPARE(scene.db.count("tblBookData"), 0);
+        QCOMPARE(scene.db.count("tblPublisherData"), 0);
+    }
+
+private:
+    static bool dtLendEnabled(QWidget* detail) {
+        return child<QDateEdit>(detail, "dtLend")->isEnabled();
+    }
+};
+
+QTEST_MAIN(TestBookForms)
+#include "test_book_forms.moc"
