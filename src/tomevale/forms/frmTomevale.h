@@ -1,16 +1,87 @@
 #pragma once
 
+#include <functional>
 #include <QWidget>
 
-// The catalogue's main window.
+struct FormOpeners;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStringListModel;
+class QTableView;
+
+namespace tome {
+struct SqlStatement;
+namespace books {
+class BookListModel;
+class BookNoBoxModel;
+class BookNameBoxModel;
+} // namespace books
+} // namespace tome
+
+// The catalogue's main window: the book list, its six filter boxes and the
+// buttons that open the other windows. Closing it ends the program.
 class frmTomevale : public QWidget {
     Q_OBJECT
 public:
     frmTomevale();
 
-    // Fills the book list and the filter boxes from the catalogue.
+    // Empties and refills the book list and the six filter boxes.
     void LoadBooks();
+    // Empties the book list and refills it from the statement in SqlText;
+    // the filter boxes stay as they are.
+    void LoadFilter();
+
+    // The filter handlers: each box filters when an entry is picked and
+    // when its text is changed.
+    void cmbBookNo_Select();
+    void cmbBookName_Select();
+    void cmbAuthor_Select();
+    void cmbPublisher_Select();
+    void cmbCategory_Select();
+    void cmbStatus_Select();
+    void btnMultiFilter_Click();
+    void btnViewAll_Click();
+    // Opens the book of the selected row; nothing when no row is selected.
+    void livBookMain_ItemDblClick();
+
+    tome::books::BookListModel* bookList() const { return bookListModel_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* makeFilterBox(const QString& name, const QString& caption, const QString& label,
+                             int column, int line);
+    void wireFilterBox(QComboBox* box, void (frmTomevale::*handler)());
+    void runFilter(const tome::SqlStatement& statement);
+    void openWindow(std::function<QWidget*()> FormOpeners::*opener);
+
+    QLabel* Image1;
+    QLabel* Image2;
+    QPushButton* PushButton1;
+    QPushButton* PushButton2;
+    QPushButton* PushButton3;
+    QPushButton* PushButton4;
+    QPushButton* PushButton5;
+    QGroupBox* GroupBox1;
+    QComboBox* cmbBookNo;
+    QComboBox* cmbBookName;
+    QComboBox* cmbAuthor;
+    QComboBox* cmbPublisher;
+    QComboBox* cmbCategory;
+    QComboBox* cmbStatus;
+    QPushButton* btnMultiFilter;
+    QPushButton* btnViewAll;
+    QTableView* livBookMain;
+
+    tome::books::BookListModel* bookListModel_;
+    tome::books::BookNoBoxModel* bookNoBox_;
+    tome::books::BookNameBoxModel* bookNameBox_;
+    QStringListModel* authorBox_;
+    QStringListModel* publisherBox_;
+    QStringListModel* categoryBox_;
+    QStringListModel* statusBox_;
 };

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "books/BookRows.h"
+
+#include <QAbstractTableModel>
+
+namespace tome::books {
+
+// The book list's six columns over BookRows: texts are made only for the
+// rows on screen, so the list holds a million books without a widget item
+// or a text object per cell.
+class BookListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        BookNoColumn,
+        NameColumn,
+        AuthorColumn,
+        PublisherColumn,
+        CategoryColumn,
+        StatusColumn,
+        ColumnCount
+    };
+
+    explicit BookListModel(QObject* parent = nullptr);
+
+    // Replaces every row (a null pointer empties the list).
+    void setRows(SharedBookRows rows);
+    const SharedBookRows& rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The text of a cell, as the list shows it.
+    QString text(int row, int column) const;
+
+private:
+    SharedBookRows rows_;
+};
+
+// The book-number filter box's entries: every book's number, in the order
+// of the rows (book-number order after a full load).
+class BookNoBoxModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(SharedBookRows rows);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    SharedBookRows rows_;
+};
+
+// The name filter box's entries: every book's name in name order, as row
+// numbers into the book list's rows, so the names are not held twice.
+class BookNameBoxModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(SharedBookRows rows, std::vector<quint32> order);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    SharedBookRows rows_;
+    std::vector<quint32> order_;
+};
+
+} // namespace tome::books
