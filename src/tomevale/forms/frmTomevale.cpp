@@ -330,6 +330,7 @@ bool frmTomevale::eventFilter(QObject* watched, QEvent* event) {
     if (watched == livBookMain && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
             livBookMain_ItemDblClick();
             return true;
         }
