@@ -1,0 +1,466 @@
+// Times the main window on large catalogues: the full load, each filter,
+// "Multi Filter" and "View All", beside the floor of each (the same
+// statement stepped straight on the database, reading the shown columns,
+// with no window), and the peak memory of the process.
+//
+//   tomevale_bench [--dir DIR] [--sizes 10000,100000,1000000] [--runs N]
+//
+// Catalogues are made once in DIR (default /tmp/tomevale-bench) and kept for
+// later runs. Each size is measured in a process of its own, so that the peak
+// memory belongs to that size alone.
+
+#include "app/FormRegistry.h"
+#include "app/modVariables.h"
+#include "AppFolder.h"
+#include "AppSettings.h"
+#include "books/BookFilters.h"
+#include "books/BookListModel.h"
+#include "books/FilterBoxData.h"
+#include "db/CatalogueSchema.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "forms/frmTomevale.h"
+#include "ui/Style.h"
+
+#include <algorithm>
+#include <functional>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <sqlite3.h>
+
+using namespace tome;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Vq#plo3861%K274TD");
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// ---- A catalogue with realistic text -------------------------------------
+
+struct Vocabulary {
+    QStringList words;      // title words
+    QStringList authors;    // a few thousand
+    QStringList publishers; // some hundreds
+    QStringList categories; // dozens
+};
+
+QString syllableWord(QRandomGenerator& random, int syllables) {
+    static const char* const parts[] = {"ka",  "lo",  "mi", "ra",  "ten", "vor", "shi", "an",
+                                        "del", "mar", "os", "qui", "bel", "tor", "ien", "sa",
+                                        "nu",  "gar", "el", "phi", "dra", "ly",  "con", "wen"};
+    QString word;
+    for (int i = 0; i < syllables; ++i)
+        word += QLatin1String(parts[random.bounded(int(std::size(parts)))]);
+    word[0] = word[0].toUpper();
+    return word;
+}
+
+Vocabulary makeVocabulary() {
+    QRandomGenerator random(20240601);
+    Vocabulary v;
+    static const char* const common[] = {
+        "The",   "of",     "and",    "a",       "in",      "Night",  "House", "River",
+        "Light", "Shadow", "Garden", "King",    "Last",    "Winter", "Sea",   "Stone",
+        "Fire",  "Girl",   "Secret", "History", "Journey", "Love",   "War",   "City"};
+    for (const char* word : common)
+        v.words << QString::fromLatin1(word);
+    while (v.words.size() < 2000)
+        v.words << syllableWord(random, 2 + random.bounded(2));
+    QStringList first, last;
+    while (first.size() < 300)
+        first << syllableWord(random, 2);
+    while (last.size() < 600)
+        last << syllableWord(random, 2 + random.bounded(2));
+    last << QStringLiteral("O'Connor") << QStringLiteral("D'Arcy");
+    while (v.authors.size() < 3000)
+        v.authors << first[random.bounded(first.size())] + QLatin1Char(' ') +
+                         last[random.bounded(last.size())];
+    v.authors.removeDuplicates();
+    static const char* const houses[] = {"Press",  "Books", "Publishing",
+                                         "& Sons", "House", "Editions"};
+    while (v.publishers.size() < 300)
+        v.publishers << syllableWord(random, 2) + QLatin1Char(' ') +
+                            QLatin1String(houses[random.bounded(int(std::size(houses)))]);
+    v.publishers.removeDuplicates();
+    static const char* const categories[] = {
+        "Fiction",     "Fantasy",       "Science Fiction", "Mystery",   "Thriller",  "Romance",
+        "Horror",      "Poetry",        "Drama",           "Biography", "History",   "Travel",
+        "Cookery",     "Gardening",     "Philosophy",      "Religion",  "Science",   "Mathematics",
+        "Physics",     "Chemistry",     "Biology",         "Medicine",  "Law",       "Economics",
+        "Politics",    "Art",           "Music",           "Film",      "Sport",     "Children",
+        "Young Adult", "Comics",        "Reference",       "Language",  "Education", "Computing",
+        "Business",    "Self-Help",     "Health",          "Nature",    "Crafts",    "Humour",
+        "Essays",      "Short Stories", "Classics",        "Unknown"};
+    for (const char* name : categories)
+        v.categories << QString::fromLatin1(name);
+    return v;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        out() << "sqlite: " << error << " in " << sql << Qt::endl;
+        std::exit(1);
+    }
+}
+
+void bindText(sqlite3_stmt* stmt, int index, const QByteArray& text) {
+    sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+int generate(qint64 books, const QString& folder) {
+    QDir().mkpath(folder);
+    setAppFolderOverride(folder);
+    const QString path = databasePath();
+    QFile::remove(path);
+    appsettings::createSettingsFile(settingsFilePath(), kPassword);
+    catalogue::createCatalogueFile(path, kPassword);
+    Connection connection;
+    connection.open(path, kPassword);
+    sqlite3* db = connection.handle();
+    exec(db, "PRAGMA cache_size = -400000");
+    // The indexes are made again after the rows: far quicker than keeping
+    // them up to date row by row.
+    QStringList indexSql;
+    {
+        Query indexes(connection, SqlStatement(QStringLiteral(
+                                      "SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                      "AND tbl_name = 'tblBookData' AND sql IS NOT NULL")));
+        QStringList names;
+        while (indexes.next()) {
+            names << indexes.text(0);
+            indexSql << indexes.text(1);
+        }
+        for (const QString& name : names)
+            exec(db, ("DROP INDEX " + name).toUtf8().constData());
+    }
+    const Vocabulary v = makeVocabulary();
+    QRandomGenerator random(7);
+    exec(db, "BEGIN");
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO tblBookData (BookNo, ISBN, BookName, BookAuthor, "
+                       "BookTranslator, BookPublisher, Category, BookDiscription, StoreType, "
+                       "ReadType, LendType, LendPerson) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &stmt, nullptr);
+    for (qint64 no = 1; no <= books; ++no) {
+        QString name;
+        const int words = 2 + random.bounded(4);
+        for (int w = 0; w < words; ++w) {
+            if (w)
+                name += QLatin1Char(' ');
+            // Common words come up more often, as in real titles.
+            name += v.words[random.bounded(random.bounded(3) == 0 ? 24 : v.words.size())];
+        }
+        const bool lent = random.bounded(100) < 4;
+        sqlite3_bind_int64(stmt, 1, no);
+        bindText(stmt, 2,
+                 random.bounded(10) < 7
+                     ? QByteArray::number(9780000000000LL + random.bounded(99999999))
+                     : QByteArray("Unknown"));
+        bindText(stmt, 3, name.toUtf8());
+        bindText(stmt, 4, v.authors[random.bounded(v.authors.size())].toUtf8());
+        bindText(stmt, 5,
+                 random.bounded(10) < 8 ? QByteArray("Unknown")
+                                        : v.authors[random.bounded(v.authors.size())].toUtf8());
+        bindText(stmt, 6, v.publishers[random.bounded(v.publishers.size())].toUtf8());
+        bindText(stmt, 7, v.categories[random.bounded(v.categories.size())].toUtf8());
+        bindText(stmt, 8,
+                 random.bounded(10) < 7 ? QByteArray("(None)")
+                                        : QByteArray("A well kept copy, bought second hand."));
+        bindText(stmt, 9, random.bounded(10) < 8 ? "1" : "0");
+        bindText(stmt, 10, random.bounded(10) < 5 ? "1" : "0");
+        bindText(stmt, 11, lent ? "1" : "0");
+        bindText(stmt, 12, lent ? QByteArray("A Friend") : QByteArray("(None)"));
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            out() << "insert failed: " << sqlite3_errmsg(db) << Qt::endl;
+            return 1;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    const auto addNames = [&](const char* sql, const QStringList& names) {
+        for (const QString& name : names)
+            connection.execute(SqlStatement(QString::fromLatin1(sql), {name}));
+    };
+    addNames("INSERT INTO tblAuthorData (AuthorName) VALUES (?)", v.authors);
+    addNames("INSERT INTO tblPublisherData (PublisherName) VALUES (?)", v.publishers);
+    addNames("INSERT INTO tblCategory (CategoryName) VALUES (?)", v.categories);
+    connection.execute(SqlStatement(
+        QStringLiteral("UPDATE tblClacData SET BookClac = ? WHERE SysID = '1'"), {books}));
+    exec(db, "COMMIT");
+    for (const QString& sql : indexSql)
+        exec(db, sql.toUtf8().constData());
+    return 0;
+}
+
+// ---- Measuring -----------------------------------------------------------
+
+qint64 statusKb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// The same statement with no window: every row stepped, the list's columns
+// read as they are stored.
+qint64 floorRead(const SqlStatement& statement) {
+    Query query(DbConnection(), statement);
+    const int n = query.columnCount();
+    qint64 touched = 0;
+    while (query.next()) {
+        for (int c = 0; c < n; ++c) {
+            int bytes = 0;
+            query.utf8(c, &bytes);
+            touched += bytes;
+        }
+    }
+    return touched;
+}
+
+// Reads only the columns the list shows.
+qint64 floorList(const SqlStatement& statement) {
+    Query query(DbConnection(), statement);
+    static const char* const shown[] = {"BookNo",   "BookName",  "BookAuthor", "BookPublisher",
+                                        "Category", "StoreType", "ReadType",   "LendType"};
+    int at[8];
+    for (int i = 0; i < 8; ++i)
+        at[i] = query.columnIndex(QString::fromLatin1(shown[i]));
+    qint64 touched = 0;
+    while (query.next()) {
+        touched += query.int64(at[0]);
+        for (int i = 1; i < 8; ++i) {
+            int bytes = 0;
+            query.utf8(at[i], &bytes);
+            touched += bytes;
+        }
+    }
+    return touched;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+double timeMs(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Figure {
+    QString what;
+    double windowMs;
+    double floorMs;
+    int rows;
+};
+
+int measure(qint64 books, const QString& folder, int runs) {
+    setAppFolderOverride(folder);
+    DbConnection().open(databasePath(), kPassword);
+    const qint64 rssBefore = statusKb("VmRSS:");
+
+    frmTomevale* window = nullptr;
+    // The first load, as at start-up: the window is made and filled.
+    const double firstLoad = timeMs([&] {
+        window = form<frmTomevale>();
+        window->show();
+        QCoreApplication::processEvents();
+    });
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+    };
+    const auto rows = [window] {
+        return window->bookList()->rowCount();
+    };
+
+    QList<Figure> figures;
+    const auto run = [&](const QString& what, const std::function<void()>& act,
+                         const std::function<void()>& floor) {
+        QList<double> w, f;
+        int shown = 0;
+        for (int i = 0; i < runs; ++i) {
+            w << timeMs([&] {
+                act();
+                settle();
+            });
+            shown = rows();
+            f << timeMs(floor);
+        }
+        figures << Figure{what, median(w), median(f), shown};
+    };
+
+    run(
+        QStringLiteral("LoadBooks"), [window] { window->LoadBooks(); },
+        [] {
+            floorList(books::allBooksStatement());
+            floorRead(
+                SqlStatement(QStringLiteral("SELECT BookNo FROM tblBookData ORDER BY BookName")));
+            floorRead(books::categoryBoxStatement());
+            floorRead(books::authorBoxStatement());
+            floorRead(books::publisherBoxStatement());
+        });
+
+    const auto typed = [window](const char* box, const QString& text,
+                                void (frmTomevale::*handler)()) {
+        return [=] {
+            window->findChild<QComboBox*>(QString::fromLatin1(box))->lineEdit()->setText(text);
+            (window->*handler)();
+        };
+    };
+    const auto floorOfLast = [] {
+        const SqlStatement last = SqlText;
+        return [last] {
+            floorList(last);
+        };
+    };
+    struct Single {
+        const char* label;
+        const char* box;
+        QString text;
+        void (frmTomevale::*handler)();
+    };
+    const Vocabulary v = makeVocabulary();
+    const Single singles[] = {
+        {"Book No \"12345\"", "cmbBookNo", QStringLiteral("12345"), &frmTomevale::cmbBookNo_Select},
+        {"Name \"river\"", "cmbBookName", QStringLiteral("river"),
+         &frmTomevale::cmbBookName_Select},
+        {"Author (last name)", "cmbAuthor", v.authors[17].section(QLatin1Char(' '), 1),
+         &frmTomevale::cmbAuthor_Select},
+        {"Publisher (name)", "cmbPublisher", v.publishers[5].section(QLatin1Char(' '), 0, 0),
+         &frmTomevale::cmbPublisher_Select},
+        {"Category \"poetry\"", "cmbCategory", QStringLiteral("poetry"),
+         &frmTomevale::cmbCategory_Select},
+        {"Status \"Mine - Read\"", "cmbStatus", QStringLiteral("Mine - Read"),
+         &frmTomevale::cmbStatus_Select},
+        {"Status \"Lended\"", "cmbStatus", QStringLiteral("Lended"),
+         &frmTomevale::cmbStatus_Select},
+        {"Status partial (re-run)", "cmbStatus", QStringLiteral("Mine"),
+         &frmTomevale::cmbStatus_Select},
+    };
+    for (const Single& single : singles) {
+        const auto act = typed(single.box, single.text, single.handler);
+        act(); // puts its statement into SqlText for the floor
+        settle();
+        run(QString::fromUtf8(single.label) + QStringLiteral(" = '") + single.text +
+                QLatin1Char('\''),
+            act, floorOfLast());
+    }
+    {
+        window->findChild<QComboBox*>(QStringLiteral("cmbBookName"))->lineEdit()->clear();
+        window->findChild<QComboBox*>(QStringLiteral("cmbCategory"))->lineEdit()->clear();
+        // The author and publisher of a book in the middle of the catalogue.
+        Query pair(DbConnection(),
+                   SqlStatement(QStringLiteral("SELECT BookAuthor, BookPublisher FROM tblBookData "
+                                               "WHERE BookNo = ?"),
+                                {books / 2}));
+        pair.next();
+        window->findChild<QComboBox*>(QStringLiteral("cmbAuthor"))
+            ->lineEdit()
+            ->setText(pair.text(0));
+        window->findChild<QComboBox*>(QStringLiteral("cmbPublisher"))
+            ->lineEdit()
+            ->setText(pair.text(1));
+        window->btnMultiFilter_Click();
+        settle();
+        run(
+            QStringLiteral("Multi Filter (author + publisher)"),
+            [window] { window->btnMultiFilter_Click(); }, floorOfLast());
+    }
+    run(
+        QStringLiteral("View All"), [window] { window->btnViewAll_Click(); },
+        [] { floorList(books::allBooksStatement()); });
+
+    const qint64 peakKb = statusKb("VmHWM:");
+    out() << "\n== " << books << " books (" << QFileInfo(databasePath()).size() / (1024 * 1024)
+          << " MB catalogue) ==\n";
+    out() << QStringLiteral("first load (window made, list and boxes filled): %1 ms\n")
+                 .arg(firstLoad, 0, 'f', 1);
+    out() << QStringLiteral("%1 %2 %3 %4 %5\n")
+                 .arg(QStringLiteral("operation"), -48)
+                 .arg(QStringLiteral("rows"), 9)
+                 .arg(QStringLiteral("window ms"), 10)
+                 .arg(QStringLiteral("floor ms"), 10)
+                 .arg(QStringLiteral("ratio"), 7);
+    for (const Figure& f : figures) {
+        out() << QStringLiteral("%1 %2 %3 %4 %5\n")
+                     .arg(f.what.left(48), -48)
+                     .arg(f.rows, 9)
+                     .arg(f.windowMs, 10, 'f', 1)
+                     .arg(f.floorMs, 10, 'f', 1)
+                     .arg(f.floorMs > 0 ? f.windowMs / f.floorMs : 0.0, 7, 'f', 2);
+    }
+    out() << QStringLiteral("peak memory (VmHWM): %1 MB (resident before the window: %2 MB)\n")
+                 .arg(double(peakKb) / 1024, 0, 'f', 1)
+                 .arg(double(rssBefore) / 1024, 0, 'f', 1);
+    out().flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const auto option = [&args](const QString& name, const QString& fallback) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+    };
+    if (args.value(0) == QStringLiteral("--generate")) {
+        QCoreApplication app(argc, argv);
+        return generate(args.value(1).toLongLong(), args.value(2));
+    }
+    if (args.value(0) == QStringLiteral("--measure")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        ui::applyApplicationStyle(app);
+        return measure(args.value(1).toLongLong(), args.value(2), args.value(3).toInt());
+    }
+
+    QCoreApplication app(argc, argv);
+    const QString dir = option(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench"));
+    const QStringList sizes =
+        option(QStringLiteral("--sizes"), QStringLiteral("10000,100000,1000000"))
+            .split(QLatin1Char(','));
+    const QString runs = option(QStringLiteral("--runs"), QStringLiteral("5"));
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const QString& size : sizes) {
+        const QString folder = dir + QLatin1Char('/') + size;
+        if (!QFileInfo::exists(folder + QStringLiteral("/Data_Main.mdb"))) {
+            out() << "making a catalogue of " << size << " books in " << folder << " ..."
+                  << Qt::endl;
+            QElapsedTimer timer;
+            timer.start();
+            if (QProcess::execute(self, {QStringLiteral("--generate"), size, folder}) != 0)
+                return 1;
+            out() << "  made in " << timer.elapsed() / 1000.0 << " s" << Qt::endl;
+        }
+        QProcess measure;
+        measure.setProcessChannelMode(QProcess::ForwardedChannels);
+        measure.start(self, {QStringLiteral("--measure"), size, folder, runs});
+        measure.waitForFinished(-1);
+        if (measure.exitCode() != 0)
+            return 1;
+    }
+    return 0;
+}
