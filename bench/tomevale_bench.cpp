@@ -277,6 +277,11 @@ struct Figure {
 int measure(qint64 books, const QString& folder, int runs) {
     setAppFolderOverride(folder);
     DbConnection().open(databasePath(), kPassword);
+    // An experiment only: a larger page cache keeps decrypted pages between
+    // statements (TOMEVALE_BENCH_CACHE_MB; the program keeps SQLite's default).
+    if (const int cacheMb = qEnvironmentVariableIntValue("TOMEVALE_BENCH_CACHE_MB"); cacheMb > 0)
+        DbConnection().execute(
+            SqlStatement(QStringLiteral("PRAGMA cache_size = -%1").arg(cacheMb * 1024)));
     const qint64 rssBefore = statusKb("VmRSS:");
 
     frmTomevale* window = nullptr;
