@@ -5,6 +5,7 @@
 #include "app/modVariables.h"
 #include "app/OpenForms.h"
 #include "db/Connection.h"
+#include "forms/frmBookData.h"
 #include "forms/frmTomevale.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
@@ -120,6 +121,7 @@ class TestMainWindow : public QObject {
 
     std::unique_ptr<TempAppFolder> folder_;
     QList<int> ends_;
+    FormOpeners programOpeners_ = formOpeners();
 
     frmTomevale* open() {
         frmTomevale* window = form<frmTomevale>();
@@ -184,6 +186,8 @@ private slots:
         formOpeners() = FormOpeners();
     }
     void cleanup() {
+        if (formLoaded<frmBookData>())
+            delete form<frmBookData>();
         if (formLoaded<frmTomevale>())
             delete form<frmTomevale>();
         formOpeners() = FormOpeners();
@@ -562,6 +566,19 @@ private slots:
         QCOMPARE(detail.loads, 2);
         QCOMPARE(SelectedBookNo, QStringLiteral("2"));
         QCOMPARE(detail.window->windowTitle(), QStringLiteral("Information - O'Brien's Tales"));
+    }
+
+    void openingARowShowsTheRealDetailForm() {
+        fillCatalogue();
+        formOpeners() = programOpeners_;
+        frmTomevale* window = open();
+        selectRow(1);
+        QTest::keyClick(list(), Qt::Key_Return);
+        QVERIFY(formLoaded<frmBookData>());
+        QCOMPARE(form<frmBookData>()->windowTitle(),
+                 QStringLiteral("Information - O'Brien's Tales"));
+        QVERIFY(form<frmBookData>()->isVisible());
+        QVERIFY(!window->isEnabled());
     }
 
     void openingWithNoRowSelectedDoesNothing() {

@@ -1,8 +1,15 @@
 #include "app/OpenForms.h"
 
+#include "forms/BookFormOpening.h"
+
 FormOpeners& formOpeners() {
-    // Each entry is pointed at its form as the form joins the program, for
-    // instance: openers.addBook = [] { return form<frmAddBook>(); };
-    static FormOpeners openers;
+    // The list forms and the help menu join as they are built, for instance:
+    // openers.authorList = [] { return form<frmAuthorList>(); };
+    static FormOpeners openers = [] {
+        FormOpeners o;
+        o.addBook = loadAddBookForm;
+        o.bookDetail = loadBookDetailForm;
+        return o;
+    }();
     return openers;
 }
