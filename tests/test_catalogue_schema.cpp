@@ -1,12 +1,12 @@
 // A new catalogue: its tables, its counter row, its encryption, and the
 // start-up's test that a file really is a catalogue.
 
-#include "TestSupport.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Recordset.h"
+#include "TestSupport.h"
 
 #include <QtTest>
 
@@ -58,8 +58,8 @@ private slots:
         db.execute(SqlStatement(QStringLiteral("INSERT INTO tblBookData (BookNo, BookName) "
                                                "VALUES (?, ?), (?, ?)"),
                                 {big, QStringLiteral("Big"), 9, QStringLiteral("Small")}));
-        tome::Query ordered(db, SqlStatement(QStringLiteral(
-                                    "SELECT BookNo FROM tblBookData ORDER BY BookNo")));
+        tome::Query ordered(
+            db, SqlStatement(QStringLiteral("SELECT BookNo FROM tblBookData ORDER BY BookNo")));
         QVERIFY(ordered.next());
         QCOMPARE(ordered.int64(0), 9);
         QVERIFY(ordered.next());

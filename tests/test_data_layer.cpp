@@ -1,11 +1,11 @@
 // The data layer: values travel bound, never pasted, and every failure
 // surfaces as one typed error.
 
-#include "TestSupport.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Recordset.h"
+#include "TestSupport.h"
 
 #include <QtTest>
 
@@ -46,7 +46,8 @@ private slots:
         QTest::newRow("percent and underscore") << QStringLiteral("100% pure_cotton");
         QTest::newRow("quotes and semicolon")
             << QStringLiteral("\"x\"'; DROP TABLE tblCategory; --");
-        QTest::newRow("non-Latin") << QStringLiteral("Кириллица 日本語 ශ්‍රී ලංකා");
+        QTest::newRow("non-Latin")
+            << QStringLiteral("Кириллица 日本語 ශ්‍රී ලංකා");
     }
     void awkwardValuesRoundTripAndAreFound() {
         QFETCH(QString, name);
@@ -104,8 +105,7 @@ private slots:
         QCOMPARE(rs.text(QStringLiteral("LendType")), QStringLiteral("0"));
         QCOMPARE(rs.text(QStringLiteral("LendPerson")), QStringLiteral("(None)"));
         QCOMPARE(rs.text(QStringLiteral("LendDate")), QDate::currentDate().toString(Qt::ISODate));
-        QCOMPARE(rs.text(QStringLiteral("ReciveDate")),
-                 QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(rs.text(QStringLiteral("ReciveDate")), QDate::currentDate().toString(Qt::ISODate));
         QVERIFY(!rs.field(QStringLiteral("BookDiscription")).isNull());
 
         rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData WHERE BookNo = ?"), {7}),
@@ -153,9 +153,8 @@ private slots:
         }
         // A value count that does not match the placeholders is refused
         // rather than silently bound as null.
-        QVERIFY_THROWS_EXCEPTION(
-            DbError, db_.execute(SqlStatement(
-                         QStringLiteral("DELETE FROM tblCategory WHERE CategoryName = ?"))));
+        QVERIFY_THROWS_EXCEPTION(DbError, db_.execute(SqlStatement(QStringLiteral(
+                                              "DELETE FROM tblCategory WHERE CategoryName = ?"))));
         Recordset readOnly;
         readOnly.open(SqlStatement(QStringLiteral("SELECT count(*) AS n FROM tblCategory")), db_);
         QVERIFY_THROWS_EXCEPTION(DbError, readOnly.addNew());
@@ -176,7 +175,8 @@ private slots:
         } catch (const DbError&) {
         }
         QVERIFY(!db_.inTransaction());
-        tome::Query count(db_, SqlStatement(QStringLiteral("SELECT CategoryName FROM tblCategory")));
+        tome::Query count(db_,
+                          SqlStatement(QStringLiteral("SELECT CategoryName FROM tblCategory")));
         QStringList names;
         while (count.next())
             names << count.text(0);

@@ -3,8 +3,8 @@
 
 #include "AppSettings.h"
 #include "FileCopy.h"
-#include "TestSupport.h"
 #include "platform/FileDialog.h"
+#include "TestSupport.h"
 #include "ui/Twips.h"
 
 #include <QtTest>
@@ -33,8 +33,8 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("Data_Main.mdb"));
         writeFile(target, "the catalogue");
-        QVERIFY_THROWS_EXCEPTION(FileCopyError,
-                                 copyWholeFile(dir.filePath(QStringLiteral("missing.bdb")), target));
+        QVERIFY_THROWS_EXCEPTION(
+            FileCopyError, copyWholeFile(dir.filePath(QStringLiteral("missing.bdb")), target));
         QCOMPARE(fileBytes(target), QByteArray("the catalogue"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Data_Main.mdb"});
 
@@ -63,8 +63,10 @@ private slots:
     void dialogFilterBecomesQtFilter_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pictures") << "JPG Files (*.jpg)|*.jpg" << "JPG Files (*.jpg)";
-        QTest::newRow("backups") << "Backup Files (*.bdb)|*.bdb" << "Backup Files (*.bdb)";
+        QTest::newRow("pictures") << "JPG Files (*.jpg)|*.jpg"
+                                  << "JPG Files (*.jpg)";
+        QTest::newRow("backups") << "Backup Files (*.bdb)|*.bdb"
+                                 << "Backup Files (*.bdb)";
         QTest::newRow("bare description") << "Pictures|*.jpg;*.jpeg"
                                           << "Pictures (*.jpg *.jpeg)";
         QTest::newRow("two pairs") << "JPG Files (*.jpg)|*.jpg|All|*.*"

@@ -1,19 +1,19 @@
 // The program's start: one copy at a time, a catalogue that must really be
 // one, the installation record, and the splash's hand-over.
 
-#include "ErrorBox.h"
-#include "SingleInstance.h"
-#include "TestSupport.h"
 #include "app/FormRegistry.h"
-#include "app/Startup.h"
 #include "app/modVariables.h"
+#include "app/Startup.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
+#include "ErrorBox.h"
 #include "forms/frmSplash.h"
 #include "forms/frmTomevale.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
+#include "SingleInstance.h"
+#include "TestSupport.h"
 
 #include <QtTest>
 
@@ -64,7 +64,8 @@ private slots:
         SingleInstance second(lockFile());
         QCOMPARE(Main(second), StartResult::AlreadyRunning);
         QCOMPARE(watch.boxes.shown().size(), 1);
-        QCOMPARE(watch.boxes.shown().first().text, QStringLiteral("Application is already running!"));
+        QCOMPARE(watch.boxes.shown().first().text,
+                 QStringLiteral("Application is already running!"));
         QCOMPARE(watch.boxes.shown().first().icon, msg::Icon::Exclamation);
         QCOMPARE(watch.boxes.shown().first().buttons, msg::Buttons::Ok);
         QVERIFY(watch.writes.isEmpty());
@@ -75,8 +76,8 @@ private slots:
 
     void lockOfAKilledCopyIsTakenOver() {
         // A lock file whose owner is gone, as a killed copy leaves it.
-        writeFile(lockFile(), QByteArray("999999\nTomevale\n") + QSysInfo::machineHostName().toUtf8() +
-                                  "\n");
+        writeFile(lockFile(),
+                  QByteArray("999999\nTomevale\n") + QSysInfo::machineHostName().toUtf8() + "\n");
         SingleInstance instance(lockFile());
         QVERIFY(instance.tryAcquire());
     }
@@ -144,7 +145,8 @@ private slots:
         Watch watch;
         SingleInstance instance(lockFile());
         QCOMPARE(Main(instance), StartResult::Failed);
-        QCOMPARE(watch.boxes.texts(), QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QCOMPARE(watch.boxes.texts(),
+                 QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
         QVERIFY(watch.writes.isEmpty());
         QVERIFY(!formLoaded<frmSplash>());
     }
@@ -161,11 +163,10 @@ private slots:
         for (const auto& w : watch.writes)
             written << QStringList{w.application, w.section, w.key, w.value}.join(QLatin1Char('|'));
         const QString path = folder.path();
-        QCOMPARE(written, QStringList({"Tomevale|V100|Name|Tomevale 1.0",
-                                       "Tomevale|V100|Code|QMP0042170",
-                                       "Tomevale|V100|Version|1.0.0",
-                                       "Tomevale|V100|Path|" + path,
-                                       "Corvane|Apps|QMP0042170|" + path}));
+        QCOMPARE(written,
+                 QStringList({"Tomevale|V100|Name|Tomevale 1.0", "Tomevale|V100|Code|QMP0042170",
+                              "Tomevale|V100|Version|1.0.0", "Tomevale|V100|Path|" + path,
+                              "Corvane|Apps|QMP0042170|" + path}));
         // The values are really in the per-user store.
         QCOMPARE(settingsstore::getSetting("Tomevale", "V100", "Path"), path);
         QCOMPARE(settingsstore::getSetting("Corvane", "Apps", "QMP0042170"), path);

@@ -6,11 +6,11 @@
 #include "db/CatalogueSchema.h"
 #include "db/DbError.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-#include <cstdio>
 
 namespace {
 

@@ -22,12 +22,22 @@ QString appFolder() {
     return folder;
 }
 
-void setAppFolderOverride(const QString& folder) { overrideFolder() = folder; }
+void setAppFolderOverride(const QString& folder) {
+    overrideFolder() = folder;
+}
 
-QString databasePath() { return appFolder() + QLatin1Char('/') + QLatin1String(kDatabaseFileName); }
-QString imagesFolder() { return appFolder() + QStringLiteral("/Images/"); }
-QString systemFolder() { return appFolder() + QStringLiteral("/System/"); }
-QString tempFolder() { return appFolder() + QStringLiteral("/Temp/"); }
+QString databasePath() {
+    return appFolder() + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+}
+QString imagesFolder() {
+    return appFolder() + QStringLiteral("/Images/");
+}
+QString systemFolder() {
+    return appFolder() + QStringLiteral("/System/");
+}
+QString tempFolder() {
+    return appFolder() + QStringLiteral("/Temp/");
+}
 QString settingsFilePath() {
     return appFolder() + QLatin1Char('/') + QLatin1String(kSettingsFileName);
 }

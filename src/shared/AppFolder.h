@@ -10,11 +10,11 @@ QString appFolder();
 // Tests point the programs at a folder of their own.
 void setAppFolderOverride(const QString& folder);
 
-QString databasePath();      // <folder>/Data_Main.mdb
-QString imagesFolder();      // <folder>/Images/
-QString systemFolder();      // <folder>/System/
-QString tempFolder();        // <folder>/Temp/
-QString settingsFilePath();  // <folder>/Tomevale.conf
+QString databasePath();     // <folder>/Data_Main.mdb
+QString imagesFolder();     // <folder>/Images/
+QString systemFolder();     // <folder>/System/
+QString tempFolder();       // <folder>/Temp/
+QString settingsFilePath(); // <folder>/Tomevale.conf
 
 inline constexpr const char* kDatabaseFileName = "Data_Main.mdb";
 inline constexpr const char* kSettingsFileName = "Tomevale.conf";

@@ -15,7 +15,9 @@ SingleInstance::SingleInstance(const QString& lockFile)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::tryAcquire() { return lock_->tryLock(0); }
+bool SingleInstance::tryAcquire() {
+    return lock_->tryLock(0);
+}
 
 QString SingleInstance::defaultLockFile(const QString& programName) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

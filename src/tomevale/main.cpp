@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
 #include "app/Startup.h"
 #include "platform/MessageBox.h"
+#include "SingleInstance.h"
 #include "ui/Style.h"
 
 #include <QApplication>
@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tomevale"));
     tome::ui::applyApplicationStyle(app);
     tome::msg::setProgramTitle(QStringLiteral("Tomevale 1.0"));
-    tome::SingleInstance instance(tome::SingleInstance::defaultLockFile(QStringLiteral("Tomevale")));
+    tome::SingleInstance instance(
+        tome::SingleInstance::defaultLockFile(QStringLiteral("Tomevale")));
     switch (Main(instance)) {
     case StartResult::AlreadyRunning:
         return 0;

@@ -31,9 +31,13 @@ TempAppFolder::~TempAppFolder() {
         qputenv("XDG_CONFIG_HOME", oldConfigHome_);
 }
 
-QString TempAppFolder::database() const { return dir_.path() + QStringLiteral("/Data_Main.mdb"); }
+QString TempAppFolder::database() const {
+    return dir_.path() + QStringLiteral("/Data_Main.mdb");
+}
 
-QString TempAppFolder::password() { return QStringLiteral("Vq#plo3861%K274TD"); }
+QString TempAppFolder::password() {
+    return QStringLiteral("Vq#plo3861%K274TD");
+}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);

@@ -128,8 +128,7 @@ void verifyCatalogue(Connection& connection) {
             notACatalogue(QStringLiteral("the table %1 is missing.").arg(required.table));
         for (const QString& column : required.columns) {
             if (!present.contains(column.toLower()))
-                notACatalogue(
-                    QStringLiteral("%1 has no column %2.").arg(required.table, column));
+                notACatalogue(QStringLiteral("%1 has no column %2.").arg(required.table, column));
         }
     }
     Query counter(connection,

@@ -2,8 +2,8 @@
 
 #include "db/SqlStatement.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 
 struct sqlite3;
 
@@ -23,8 +23,7 @@ public:
     // Opens the file keyed with the password. The key is checked at once by
     // reading the schema, so a wrong password or a file that is not an
     // encrypted database fails here rather than at the first query.
-    void open(const QString& path, const QString& password,
-              OpenMode mode = OpenMode::ExistingOnly);
+    void open(const QString& path, const QString& password, OpenMode mode = OpenMode::ExistingOnly);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     // 1 when open, 0 when closed, as the forms test it.

@@ -85,7 +85,9 @@ Query::Query(const Connection& connection, const SqlStatement& statement)
         bindValue(stmt_, i + 1, statement.values.at(i));
 }
 
-Query::~Query() { sqlite3_finalize(stmt_); }
+Query::~Query() {
+    sqlite3_finalize(stmt_);
+}
 
 void Query::fail() const {
     sqlite3* db = connection_.handle();
@@ -108,7 +110,9 @@ void Query::run() {
     }
 }
 
-int Query::columnCount() const { return sqlite3_column_count(stmt_); }
+int Query::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 QString Query::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
@@ -127,7 +131,9 @@ bool Query::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-qint64 Query::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Query::int64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 const char* Query::utf8(int column, int* bytes) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -21,7 +21,9 @@ QString writableTable(const QString& sql) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-DbError misuse(const QString& message) { return DbError(SQLITE_MISUSE, message); }
+DbError misuse(const QString& message) {
+    return DbError(SQLITE_MISUSE, message);
+}
 
 } // namespace
 
@@ -146,9 +148,9 @@ void Recordset::setField(const QString& name, const QVariant& value) {
 // column's own conversions show in what the caller reads next.
 QVariantList Recordset::readRow(qint64 rowId) const {
     const QString quotedTable = QLatin1Char('"') + table_ + QLatin1Char('"');
-    Query back(*connection_,
-               SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quotedTable),
-                            {rowId}));
+    Query back(
+        *connection_,
+        SqlStatement(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quotedTable), {rowId}));
     QVariantList row;
     const bool found = back.next();
     for (const QString& column : columns_) {
@@ -200,10 +202,9 @@ void Recordset::update() {
     for (const QString& name : std::as_const(names))
         sets << QStringLiteral("\"%1\" = ?").arg(name);
     values << rowIds_.at(current_);
-    connection_->execute(
-        SqlStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                         .arg(quotedTable, sets.join(QStringLiteral(", "))),
-                     values));
+    connection_->execute(SqlStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                          .arg(quotedTable, sets.join(QStringLiteral(", "))),
+                                      values));
     rows_[current_] = readRow(rowIds_.at(current_));
     pending_.clear();
 }

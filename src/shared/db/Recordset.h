@@ -56,7 +56,7 @@ private:
     QVariantList readRow(qint64 rowId) const;
 
     Connection* connection_ = nullptr;
-    QString table_;  // empty when the result cannot be written back
+    QString table_; // empty when the result cannot be written back
     QStringList columns_;
     QHash<QString, int> index_;  // lower-case column name to position
     QVector<QVariantList> rows_; // each row: its values in column order

@@ -22,6 +22,8 @@ bool open(const QString& fileOrAddress) {
     return QDesktopServices::openUrl(url);
 }
 
-void setHandler(Handler handler) { handlerStore() = std::move(handler); }
+void setHandler(Handler handler) {
+    handlerStore() = std::move(handler);
+}
 
 } // namespace tome::desktop

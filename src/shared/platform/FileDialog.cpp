@@ -29,8 +29,12 @@ QString CommonDialog::toQtFilter(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-void CommonDialog::ShowOpen(QWidget* parent) { show(Mode::Open, parent); }
-void CommonDialog::ShowSave(QWidget* parent) { show(Mode::Save, parent); }
+void CommonDialog::ShowOpen(QWidget* parent) {
+    show(Mode::Open, parent);
+}
+void CommonDialog::ShowSave(QWidget* parent) {
+    show(Mode::Save, parent);
+}
 
 void CommonDialog::show(Mode mode, QWidget* parent) {
     QString chosen;
@@ -44,15 +48,17 @@ void CommonDialog::show(Mode mode, QWidget* parent) {
             QFileDialog::Options options;
             if (!(Flags & OverwritePrompt))
                 options |= QFileDialog::DontConfirmOverwrite;
-            chosen = QFileDialog::getSaveFileName(parent, QString(), FileName, filter, nullptr,
-                                                  options);
+            chosen =
+                QFileDialog::getSaveFileName(parent, QString(), FileName, filter, nullptr, options);
         }
     }
     FileName = chosen;
     FileTitle = chosen.isEmpty() ? QString() : QFileInfo(chosen).fileName();
 }
 
-void CommonDialog::setHandler(Handler handler) { handlerStore() = std::move(handler); }
+void CommonDialog::setHandler(Handler handler) {
+    handlerStore() = std::move(handler);
+}
 
 FileDialogScript::FileDialogScript() {
     CommonDialog::setHandler([this](const CommonDialog::Request& request) {
@@ -61,6 +67,8 @@ FileDialogScript::FileDialogScript() {
     });
 }
 
-FileDialogScript::~FileDialogScript() { CommonDialog::setHandler({}); }
+FileDialogScript::~FileDialogScript() {
+    CommonDialog::setHandler({});
+}
 
 } // namespace tome

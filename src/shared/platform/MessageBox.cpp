@@ -102,8 +102,12 @@ Answer showReal(const Request& request) {
 
 } // namespace
 
-void setProgramTitle(const QString& title) { titleStore() = title; }
-QString programTitle() { return titleStore(); }
+void setProgramTitle(const QString& title) {
+    titleStore() = title;
+}
+QString programTitle() {
+    return titleStore();
+}
 
 Answer show(const QString& text, Icon icon, Buttons buttons) {
     return show(text, icon, buttons, firstButton(buttons));
@@ -116,7 +120,9 @@ Answer show(const QString& text, Icon icon, Buttons buttons, Answer defaultButto
     return showReal(request);
 }
 
-void setHandler(Handler handler) { handlerStore() = std::move(handler); }
+void setHandler(Handler handler) {
+    handlerStore() = std::move(handler);
+}
 
 Script::Script() {
     setHandler([this](const Request& request) {
@@ -127,7 +133,9 @@ Script::Script() {
     });
 }
 
-Script::~Script() { setHandler({}); }
+Script::~Script() {
+    setHandler({});
+}
 
 QStringList Script::texts() const {
     QStringList result;

@@ -24,6 +24,8 @@ void endProgram(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
-void setEndHandler(EndHandler handler) { handlerStore() = std::move(handler); }
+void setEndHandler(EndHandler handler) {
+    handlerStore() = std::move(handler);
+}
 
 } // namespace tome

@@ -38,6 +38,8 @@ QString getSetting(const QString& application, const QString& section, const QSt
     return settings.value(section + QLatin1Char('/') + key).toString();
 }
 
-void setObserver(Observer newObserver) { observer() = std::move(newObserver); }
+void setObserver(Observer newObserver) {
+    observer() = std::move(newObserver);
+}
 
 } // namespace tome::settingsstore

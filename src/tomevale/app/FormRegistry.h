@@ -18,4 +18,6 @@ template <class Form> Form* form() {
 }
 
 // Whether the window is loaded now, without loading it.
-template <class Form> bool formLoaded() { return !formSlot<Form>().isNull(); }
+template <class Form> bool formLoaded() {
+    return !formSlot<Form>().isNull();
+}

@@ -1,16 +1,16 @@
 #include "app/Startup.h"
 
-#include "AppFolder.h"
-#include "AppSettings.h"
-#include "ErrorBox.h"
-#include "InstallRecord.h"
-#include "SingleInstance.h"
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
+#include "AppFolder.h"
+#include "AppSettings.h"
 #include "db/CatalogueSchema.h"
 #include "db/DbError.h"
+#include "ErrorBox.h"
 #include "forms/frmSplash.h"
+#include "InstallRecord.h"
 #include "platform/MessageBox.h"
+#include "SingleInstance.h"
 
 #include <exception>
 
