@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -100,12 +101,35 @@ struct Scene {
         SelectedBookNo.clear();
     }
 
+    // "&Add Book" on the main window.
     frmAddBook* openAdd() {
-        openAddBookForm(main);
-        return form<frmAddBook>();
+        click(main, "PushButton1");
+        return formLoaded<frmAddBook>() ? form<frmAddBook>() : nullptr;
     }
-    frmBookData* openDetail(const QString& bookNo, const QString& name) {
-        if (!openBookDetailForm(main, bookNo, name))
+
+    QTableView* list() const { return child<QTableView>(main, "livBookMain"); }
+
+    // The book numbers the main window's list shows, top to bottom.
+    QStringList listed() const {
+        QStringList numbers;
+        const QAbstractItemModel* model = list()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            numbers << model->index(row, 0).data().toString();
+        return numbers;
+    }
+
+    // Opens a book's row on the main window with the Enter key. The list is
+    // reloaded first unless the caller has set it up as it wants it.
+    frmBookData* openDetail(const QString& bookNo, bool reload = true) {
+        if (reload)
+            main->LoadBooks();
+        const int row = int(listed().indexOf(bookNo));
+        if (row < 0)
+            qFatal("book %s is not listed", qPrintable(bookNo));
+        list()->setFocus();
+        list()->selectRow(row);
+        QTest::keyClick(list(), Qt::Key_Return);
+        if (!formLoaded<frmBookData>() || form<frmBookData>()->unloaded())
             return nullptr;
         return form<frmBookData>();
     }
@@ -203,6 +227,8 @@ private slots:
         QCOMPARE(scene.boxes.shown().first().icon, msg::Icon::Information);
         QVERIFY(handedBack<frmAddBook>(scene));
         QTRY_VERIFY(!formLoaded<frmAddBook>());
+        // The main window's list was reloaded and shows the new book.
+        QCOMPARE(scene.listed(), QStringList{"10"});
         QCOMPARE(scene.db.book(10, "BookName"), QStringLiteral("Middlemarch"));
         QCOMPARE(scene.db.book(10, "BookAuthor"), QStringLiteral("George Eliot"));
         QCOMPARE(scene.db.book(10, "Category"), QStringLiteral("Unknown"));
@@ -260,7 +286,7 @@ private slots:
         QTRY_VERIFY(!formLoaded<frmAddBook>());
 
         scene.boxes.clear();
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
         QVERIFY(child<QPushButton>(detail, "btnUpdate")->isDefault());
         QTest::keyClick(child<QComboBox>(detail, "cmbAuthor"), Qt::Key_Enter);
         QCOMPARE(scene.boxes.texts(), QStringList{"Book details successfully updated!"});
@@ -279,8 +305,7 @@ private slots:
         QFETCH(bool, closeBox);
         Scene scene;
         scene.db.addBook(3, "Dune", "111");
-        QWidget* opened =
-            detail ? static_cast<QWidget*>(scene.openDetail("3", "Dune")) : scene.openAdd();
+        QWidget* opened = detail ? static_cast<QWidget*>(scene.openDetail("3")) : scene.openAdd();
         QVERIFY(!scene.main->isEnabled());
         type(opened, "txtBookName", "Changed but not saved");
         if (closeBox)
@@ -308,8 +333,7 @@ private slots:
         QFETCH(bool, detail);
         Scene scene;
         scene.db.addBook(3, "Dune", "111");
-        QWidget* opened =
-            detail ? static_cast<QWidget*>(scene.openDetail("3", "Dune")) : scene.openAdd();
+        QWidget* opened = detail ? static_cast<QWidget*>(scene.openDetail("3")) : scene.openAdd();
         opened->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(opened));
         auto* cancel = child<QPushButton>(opened, "btnCancel");
@@ -332,7 +356,7 @@ private slots:
         Scene scene;
         scene.db.run("INSERT INTO tblAuthorData (AuthorName) VALUES ('Herbert')");
         scene.db.addBook(3, "Dune", "111", "1", "0", lendType);
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
         QVERIFY(detail && detail->isVisible());
         QVERIFY(!scene.main->isEnabled());
         QCOMPARE(detail->objectName(), QStringLiteral("frmBookData"));
@@ -384,7 +408,7 @@ private slots:
     void uncheckingLendedKeepsPersonAndDates() {
         Scene scene;
         scene.db.addBook(3, "Dune", "111", "0", "0", "1");
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
         child<QCheckBox>(detail, "chkLend")->click();
         child<QDateEdit>(detail, "dtRecive")->setDate(QDate(2020, 2, 29));
         click(detail, "btnUpdate");
@@ -409,7 +433,7 @@ private slots:
     void updateWithAnEmptyNameStoresNothingButTheCaptionChanges() {
         Scene scene;
         scene.db.addBook(3, "Dune", "111");
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
         type(detail, "txtBookName", "");
         type(detail, "txtISBN", "");
         click(detail, "btnUpdate");
@@ -425,7 +449,7 @@ private slots:
         Scene scene;
         scene.db.addBook(3, "Dune", "111");
         scene.db.addBook(4, "Dune", "111");
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
         click(detail, "btnUpdate");
         click(detail, "btnUpdate");
         QCOMPARE(scene.boxes.texts(), QStringList({"Book details successfully updated!",
@@ -451,7 +475,11 @@ private slots:
     void aBookThatIsGoneClosesTheFormAtOnce() {
         Scene scene;
         scene.db.addBook(3, "Dune", "111");
-        QVERIFY(!scene.openDetail("99", "Phantom"));
+        scene.db.addBook(99, "Phantom", "999");
+        scene.main->LoadBooks();
+        // Gone behind the list's back, as when another program removed it.
+        scene.db.run("DELETE FROM tblBookData WHERE BookNo = 99");
+        QVERIFY(!scene.openDetail("99", false));
         QVERIFY(scene.main->isEnabled());
         QVERIFY(handedBack<frmBookData>(scene));
         QVERIFY(!form<frmBookData>()->isVisible());
@@ -459,7 +487,7 @@ private slots:
         QVERIFY(scene.boxes.shown().isEmpty());
 
         // The next row opens normally.
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
         QVERIFY(detail && detail->isVisible());
     }
 
@@ -468,7 +496,7 @@ private slots:
         scene.db.addBook(2, "Emma", "222");
         scene.db.addBook(3, "Dune", "111");
         scene.db.run("INSERT INTO tblImages (ImageID, RefID) VALUES ('1', '3')");
-        frmBookData* detail = scene.openDetail("3", "Dune");
+        frmBookData* detail = scene.openDetail("3");
 
         scene.boxes.answer(msg::Answer::No);
         click(detail, "btnDeleteRecord");
@@ -484,6 +512,7 @@ private slots:
         QCOMPARE(scene.boxes.shown().size(), 1); // no message follows
         QVERIFY(handedBack<frmBookData>(scene));
         QCOMPARE(scene.db.column("SELECT BookNo FROM tblBookData"), QStringList{"2"});
+        QCOMPARE(scene.listed(), QStringList{"2"});
         QCOMPARE(scene.db.column("SELECT RefID FROM tblImages"), QStringList{"3"});
         QTRY_VERIFY(!formLoaded<frmBookData>());
 
