@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
+#include <atomic>
 #include <sqlite3.h>
 
 namespace tome {
@@ -42,8 +43,10 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         throw DbError(rc, message);
     }
     sqlite3_busy_timeout(db, 2000);
+    static std::atomic<quint64> opened{0};
     db_ = db;
     path_ = path;
+    serial_ = ++opened;
 }
 
 void Connection::close() {
@@ -51,6 +54,7 @@ void Connection::close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         path_.clear();
+        serial_ = 0;
     }
 }
 

@@ -37,10 +37,14 @@ public:
 
     sqlite3* handle() const;
     const QString& path() const { return path_; }
+    // A number no other open of any connection in this process has had, so
+    // that what was read through one open is never taken for another's.
+    quint64 openSerial() const { return serial_; }
 
 private:
     sqlite3* db_ = nullptr;
     QString path_;
+    quint64 serial_ = 0;
 };
 
 // Groups writes that belong together: committed by commit(), rolled back if

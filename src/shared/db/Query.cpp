@@ -131,6 +131,10 @@ bool Query::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+bool Query::isText(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_TEXT;
+}
+
 qint64 Query::int64(int column) const {
     return sqlite3_column_int64(stmt_, column);
 }

@@ -30,6 +30,8 @@ public:
     QString columnName(int column) const;
     int columnIndex(const QString& name) const; // -1 when absent
     bool isNull(int column) const;
+    // True when the value is stored as text (not a number, a blob or null).
+    bool isText(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;
     // Raw UTF-8 of a text column and its length in bytes; valid until next().

@@ -11,9 +11,42 @@ const QString kByBookNo = QStringLiteral(" ORDER BY BookNo");
 // The escape character makes a typed "%" or "_" match itself.
 const QString kLike = QStringLiteral(" LIKE ? ESCAPE '\\'");
 
-SqlStatement containsFilter(const QString& column, const QString& text) {
-    return SqlStatement(kSelect + QStringLiteral(" WHERE ") + column + kLike + kByBookNo,
-                        {containsPattern(text)});
+// The database's LIKE, given a pattern that starts with "%" and then the
+// character U+0080, compares that character with single bytes of the value,
+// so it finds it inside other characters too; such a text is left to it.
+std::optional<RowFilter> containsTest(quint8 columns, const QString& text, const QString& pattern) {
+    if (text.startsWith(QChar(0x80)))
+        return std::nullopt;
+    RowFilter test;
+    test.kind = RowFilter::Kind::Contains;
+    test.columns = columns;
+    test.text = text.toUtf8(); // as the statement binds it
+    test.patternBytes = int(pattern.toUtf8().size());
+    if (!isPlainUtf8(std::string_view(test.text.constData(), std::size_t(test.text.size()))))
+        return std::nullopt;
+    return test;
+}
+
+BookFilter containsFilter(const QString& column, quint8 testColumn, const QString& text) {
+    const QString pattern = containsPattern(text);
+    return BookFilter(
+        SqlStatement(kSelect + QStringLiteral(" WHERE ") + column + kLike + kByBookNo, {pattern}),
+        containsTest(testColumn, text, pattern));
+}
+
+RowFilter marksTest(int store, int read, int lend) {
+    // -1 leaves a mark untested; 1 and 0 stand for the texts '1' and '0'.
+    RowFilter test;
+    test.kind = RowFilter::Kind::Marks;
+    const int marks[] = {store, read, lend};
+    for (int i = 0; i < 3; ++i) {
+        if (marks[i] < 0)
+            continue;
+        const StoredMark mark = marks[i] == 1 ? StoredMark::One : StoredMark::Zero;
+        test.markMask |= quint8(3 << (2 * i));
+        test.markValue |= quint8(quint8(mark) << (2 * i));
+    }
+    return test;
 }
 
 } // namespace
@@ -31,30 +64,31 @@ QString containsPattern(const QString& text) {
     return pattern;
 }
 
-SqlStatement allBooksStatement() {
-    return SqlStatement(kSelect + kByBookNo);
+BookFilter allBooksStatement() {
+    return BookFilter(SqlStatement(kSelect + kByBookNo), RowFilter());
 }
 
-SqlStatement nameFilter(const QString& text) {
-    return containsFilter(QStringLiteral("BookName"), text);
+BookFilter nameFilter(const QString& text) {
+    return containsFilter(QStringLiteral("BookName"), RowFilter::Name, text);
 }
 
-SqlStatement authorFilter(const QString& text) {
+BookFilter authorFilter(const QString& text) {
     const QString pattern = containsPattern(text);
-    return SqlStatement(kSelect + QStringLiteral(" WHERE BookAuthor") + kLike +
-                            QStringLiteral(" or BookTranslator") + kLike + kByBookNo,
-                        {pattern, pattern});
+    return BookFilter(SqlStatement(kSelect + QStringLiteral(" WHERE BookAuthor") + kLike +
+                                       QStringLiteral(" or BookTranslator") + kLike + kByBookNo,
+                                   {pattern, pattern}),
+                      containsTest(RowFilter::Author | RowFilter::Translator, text, pattern));
 }
 
-SqlStatement publisherFilter(const QString& text) {
-    return containsFilter(QStringLiteral("BookPublisher"), text);
+BookFilter publisherFilter(const QString& text) {
+    return containsFilter(QStringLiteral("BookPublisher"), RowFilter::Publisher, text);
 }
 
-SqlStatement categoryFilter(const QString& text) {
-    return containsFilter(QStringLiteral("Category"), text);
+BookFilter categoryFilter(const QString& text) {
+    return containsFilter(QStringLiteral("Category"), RowFilter::Category, text);
 }
 
-std::optional<SqlStatement> statusFilter(const QString& text) {
+std::optional<BookFilter> statusFilter(const QString& text) {
     // The marks are the program's own constants, never typed text.
     static const QString conditions[] = {
         QStringLiteral("StoreType = '1' AND ReadType = '1'"),
@@ -63,10 +97,16 @@ std::optional<SqlStatement> statusFilter(const QString& text) {
         QStringLiteral("StoreType = '0' AND ReadType = '0'"),
         QStringLiteral("LendType = '1'"),
     };
+    // The same conditions as tests of the stored marks (store, read, lend).
+    static const RowFilter tests[] = {
+        marksTest(1, 1, -1), marksTest(1, 0, -1),  marksTest(0, 1, -1),
+        marksTest(0, 0, -1), marksTest(-1, -1, 1),
+    };
     const qsizetype at = statusTexts().indexOf(text); // exact, with case
     if (at < 0)
         return std::nullopt;
-    return SqlStatement(kSelect + QStringLiteral(" WHERE ") + conditions[at] + kByBookNo);
+    return BookFilter(
+        SqlStatement(kSelect + QStringLiteral(" WHERE ") + conditions[at] + kByBookNo), tests[at]);
 }
 
 std::optional<qint64> parseBookNo(const QString& text) {
@@ -86,11 +126,15 @@ std::optional<qint64> parseBookNo(const QString& text) {
     return number;
 }
 
-std::optional<SqlStatement> bookNoFilter(const QString& text) {
+std::optional<BookFilter> bookNoFilter(const QString& text) {
     const std::optional<qint64> number = parseBookNo(text);
     if (!number)
         return std::nullopt;
-    return SqlStatement(kSelect + QStringLiteral(" WHERE BookNo = ?") + kByBookNo, {*number});
+    RowFilter test;
+    test.kind = RowFilter::Kind::BookNo;
+    test.bookNo = *number;
+    return BookFilter(
+        SqlStatement(kSelect + QStringLiteral(" WHERE BookNo = ?") + kByBookNo, {*number}), test);
 }
 
 std::optional<SqlStatement> multiFilter(const QString& name, const QString& author,

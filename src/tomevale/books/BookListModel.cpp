@@ -21,11 +21,25 @@ BookListModel::BookListModel(QObject* parent) : QAbstractTableModel(parent) {}
 void BookListModel::setRows(SharedBookRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    all_ = true;
+    picked_ = {};
+    endResetModel();
+}
+
+void BookListModel::setRows(SharedBookRows rows, std::vector<quint32> picked) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    all_ = false;
+    picked_ = std::move(picked);
     endResetModel();
 }
 
 int BookListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : viewRows(rows_);
+    if (parent.isValid() || !rows_)
+        return 0;
+    if (all_)
+        return viewRows(rows_);
+    return int(std::min<std::size_t>(picked_.size(), std::numeric_limits<int>::max()));
 }
 
 int BookListModel::columnCount(const QModelIndex& parent) const {
@@ -33,26 +47,27 @@ int BookListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString BookListModel::text(int row, int column) const {
+    const qsizetype r = at(row);
     switch (column) {
     case BookNoColumn:
-        return rows_->bookNoText(row);
+        return rows_->bookNoText(r);
     case NameColumn:
-        return rows_->name(row);
+        return rows_->name(r);
     case AuthorColumn:
-        return rows_->author(row);
+        return rows_->author(r);
     case PublisherColumn:
-        return rows_->publisher(row);
+        return rows_->publisher(r);
     case CategoryColumn:
-        return rows_->category(row);
+        return rows_->category(r);
     case StatusColumn:
-        return rows_->statusText(row);
+        return rows_->statusText(r);
     default:
         return QString();
     }
 }
 
 QVariant BookListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !rows_ || index.row() >= viewRows(rows_))
+    if (!index.isValid() || !rows_ || index.row() >= rowCount())
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return text(index.row(), index.column());

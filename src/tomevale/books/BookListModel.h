@@ -3,6 +3,7 @@
 #include "books/BookRows.h"
 
 #include <QAbstractTableModel>
+#include <vector>
 
 namespace tome::books {
 
@@ -26,6 +27,9 @@ public:
 
     // Replaces every row (a null pointer empties the list).
     void setRows(SharedBookRows rows);
+    // Shows only the picked rows, in the order given; the rows are shared,
+    // not copied.
+    void setRows(SharedBookRows rows, std::vector<quint32> picked);
     const SharedBookRows& rows() const { return rows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -39,7 +43,11 @@ public:
     QString text(int row, int column) const;
 
 private:
+    qsizetype at(int row) const { return all_ ? row : qsizetype(picked_[std::size_t(row)]); }
+
     SharedBookRows rows_;
+    bool all_ = true;
+    std::vector<quint32> picked_;
 };
 
 // The book-number filter box's entries: every book's number, in the order

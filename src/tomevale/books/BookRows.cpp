@@ -5,9 +5,67 @@
 #include "db/Query.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace tome::books {
+
+bool isPlainUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        // Most texts are ASCII: eight bytes at once while none has its top
+        // bit set and none is zero.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            const quint64 high = word & 0x8080808080808080ULL;
+            const quint64 zero = (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+            if (high | zero)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c == 0)
+            return false;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        // The shortest form only, no surrogates, nothing past U+10FFFF.
+        int follow = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            follow = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            follow = 2;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            follow = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= follow)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= follow; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        }
+        p += follow + 1;
+    }
+    return true;
+}
 
 quint32 TextTable::intern(std::string_view utf8) {
     const auto found = ids_.find(utf8);
@@ -15,7 +73,10 @@ quint32 TextTable::intern(std::string_view utf8) {
         return found->second;
     const auto id = quint32(texts_.size());
     texts_.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    ids_.emplace(std::string(utf8), id);
+    const auto added = ids_.emplace(std::string(utf8), id).first;
+    utf8_.push_back(added->first);
+    if (!isPlainUtf8(utf8))
+        plain_ = false;
     return id;
 }
 
@@ -31,16 +92,21 @@ QString BookRows::name(qsizetype row) const {
 }
 
 void BookRows::append(qint64 bookNo, std::string_view name, std::string_view author,
-                      std::string_view publisher, std::string_view category, BookStatus status) {
+                      std::string_view translator, std::string_view publisher,
+                      std::string_view category, BookStatus status, quint8 marks) {
     if (!bookNo_.empty() && bookNo <= bookNo_.back())
         ascending_ = false;
     bookNo_.push_back(bookNo);
     names_.insert(names_.end(), name.begin(), name.end());
     nameEnd_.push_back(names_.size());
+    if (plainNames_ && !isPlainUtf8(name))
+        plainNames_ = false;
     author_.push_back(texts_.intern(author));
+    translator_.push_back(texts_.intern(translator));
     publisher_.push_back(texts_.intern(publisher));
     category_.push_back(texts_.intern(category));
     status_.push_back(quint8(status));
+    marks_.push_back(marks);
 }
 
 qsizetype BookRows::rowOfBookNo(qint64 bookNo) const {
@@ -75,8 +141,10 @@ qsizetype BookRows::rowOfBookNo(qint64 bookNo) const {
 std::size_t BookRows::bytes() const {
     return bookNo_.capacity() * sizeof(qint64) + names_.capacity() +
            nameEnd_.capacity() * sizeof(quint64) +
-           (author_.capacity() + publisher_.capacity() + category_.capacity()) * sizeof(quint32) +
-           status_.capacity();
+           (author_.capacity() + translator_.capacity() + publisher_.capacity() +
+            category_.capacity()) *
+               sizeof(quint32) +
+           status_.capacity() + marks_.capacity();
 }
 
 std::shared_ptr<BookRows> readBookRows(const Connection& connection,
@@ -93,6 +161,7 @@ std::shared_ptr<BookRows> readBookRows(const Connection& connection,
                                          "no column %2.")
                               .arg(statement.text, QString::fromLatin1(kColumns[i])));
     }
+    const int translatorAt = query.columnIndex(QStringLiteral("BookTranslator"));
     auto rows = std::make_shared<BookRows>();
     const auto column = [&query](int index) {
         int bytes = 0;
@@ -101,8 +170,24 @@ std::shared_ptr<BookRows> readBookRows(const Connection& connection,
     };
     while (query.next()) {
         const qint64 bookNo = query.int64(at[0]);
-        const BookStatus status = bookStatus(column(at[5]), column(at[6]), column(at[7]));
-        rows->append(bookNo, column(at[1]), column(at[2]), column(at[3]), column(at[4]), status);
+        // The storage classes first: reading a value as text may convert it.
+        bool missing = false;
+        for (const int index : {at[1], at[2], at[3], at[4], translatorAt}) {
+            if (index >= 0 && query.isNull(index))
+                missing = true;
+        }
+        const bool marksText[] = {query.isText(at[5]), query.isText(at[6]), query.isText(at[7])};
+        if (missing)
+            rows->markNotPlain();
+        const std::string_view store = column(at[5]);
+        const std::string_view read = column(at[6]);
+        const std::string_view lend = column(at[7]);
+        const quint8 marks =
+            packMarks(storedMark(store, marksText[0]), storedMark(read, marksText[1]),
+                      storedMark(lend, marksText[2]));
+        rows->append(bookNo, column(at[1]), column(at[2]),
+                     translatorAt >= 0 ? column(translatorAt) : std::string_view(), column(at[3]),
+                     column(at[4]), bookStatus(store, read, lend), marks);
     }
     return rows;
 }

@@ -22,7 +22,11 @@ class TextTable {
 public:
     quint32 intern(std::string_view utf8);
     const QString& text(quint32 id) const { return texts_[id]; }
+    // The text as it was read, valid as long as the table.
+    std::string_view utf8(quint32 id) const { return utf8_[id]; }
     std::size_t size() const { return texts_.size(); }
+    // True while every text is well-formed UTF-8 without a NUL character.
+    bool plain() const { return plain_; }
 
 private:
     struct Hash {
@@ -33,11 +37,24 @@ private:
     };
     std::unordered_map<std::string, quint32, Hash, std::equal_to<>> ids_;
     std::vector<QString> texts_;
+    std::vector<std::string_view> utf8_; // the map's own keys, which never move
+    bool plain_ = true;
 };
 
+// Well-formed UTF-8 with no NUL character: a text that the database's LIKE
+// reads character by character exactly as its bytes say.
+bool isPlainUtf8(std::string_view bytes);
+
+// The three marks of a book as stored, in one byte: two bits each.
+inline quint8 packMarks(StoredMark store, StoredMark read, StoredMark lend) {
+    return quint8(quint8(store) | quint8(read) << 2 | quint8(lend) << 4);
+}
+
 // The rows of the book list, one column array each: a number, the name's
-// UTF-8 bytes in one block, three interned texts and a one-byte status. A
-// million books take some 60 MB this way.
+// UTF-8 bytes in one block, four interned texts (the translator is not
+// shown, but the author filter looks at it), a one-byte status and the
+// three marks as stored in another byte. A million books take some 65 MB
+// this way.
 class BookRows {
 public:
     qsizetype size() const { return qsizetype(bookNo_.size()); }
@@ -55,6 +72,7 @@ public:
         return texts_.text(category_[std::size_t(row)]);
     }
     BookStatus status(qsizetype row) const { return BookStatus(status_[std::size_t(row)]); }
+    quint8 marks(qsizetype row) const { return marks_[std::size_t(row)]; }
     const QString& statusText(qsizetype row) const { return books::statusText(status(row)); }
 
     // The row that holds a book number, or -1. Rows in book-number order
@@ -62,26 +80,46 @@ public:
     qsizetype rowOfBookNo(qint64 bookNo) const;
 
     void append(qint64 bookNo, std::string_view name, std::string_view author,
-                std::string_view publisher, std::string_view category, BookStatus status);
+                std::string_view translator, std::string_view publisher, std::string_view category,
+                BookStatus status, quint8 marks);
     std::size_t bytes() const;
+
+    // What the filters sweep: the names end to end, where each name ends,
+    // and the interned columns by text number.
+    std::string_view namesBlock() const { return {names_.data(), names_.size()}; }
+    const std::vector<quint64>& nameEnds() const { return nameEnd_; }
+    const TextTable& texts() const { return texts_; }
+    const std::vector<quint32>& authorIds() const { return author_; }
+    const std::vector<quint32>& translatorIds() const { return translator_; }
+    const std::vector<quint32>& publisherIds() const { return publisher_; }
+    const std::vector<quint32>& categoryIds() const { return category_; }
+    const std::vector<quint8>& allMarks() const { return marks_; }
+
+    // Every text read is plain (isPlainUtf8) and none was missing.
+    bool plainTexts() const { return plainNames_ && texts_.plain(); }
+    void markNotPlain() { plainNames_ = false; }
 
 private:
     std::vector<qint64> bookNo_;
     std::vector<char> names_;
     std::vector<quint64> nameEnd_;
     std::vector<quint32> author_;
+    std::vector<quint32> translator_;
     std::vector<quint32> publisher_;
     std::vector<quint32> category_;
     std::vector<quint8> status_;
+    std::vector<quint8> marks_;
     TextTable texts_;
     bool ascending_ = true;
+    bool plainNames_ = true;
 };
 
 using SharedBookRows = std::shared_ptr<const BookRows>;
 
 // Runs a statement on the book table and reads, row by row, the columns the
 // list shows (found by name, so "SELECT *" and a narrower column list both
-// do). A statement without them is a failure (DbError).
+// do). A statement without them is a failure (DbError). The translator is
+// read when the statement has it, and left empty otherwise.
 std::shared_ptr<BookRows> readBookRows(const Connection& connection, const SqlStatement& statement);
 
 } // namespace tome::books

@@ -23,6 +23,14 @@ Mark readMark(std::string_view text) {
     return Mark::Other;
 }
 
+StoredMark storedMark(std::string_view text, bool isText) {
+    if (isText && text == "1")
+        return StoredMark::One;
+    if (isText && text == "0")
+        return StoredMark::Zero;
+    return StoredMark::Other;
+}
+
 BookStatus bookStatus(Mark store, Mark read, Mark lend) {
     if (lend == Mark::One)
         return BookStatus::Lended;

@@ -26,6 +26,14 @@ enum class Mark : quint8 { Zero, One, Other };
 // all matches no case, like any other number.
 Mark readMark(std::string_view text);
 
+// A mark as the status filters compare it: the stored text itself against
+// '1' or '0', so " 1" or "1.0" is neither (while the list reads them as
+// numbers, above).
+enum class StoredMark : quint8 { Zero, One, Other };
+
+// `isText` is false for a value stored as anything but text.
+StoredMark storedMark(std::string_view text, bool isText);
+
 BookStatus bookStatus(Mark store, Mark read, Mark lend);
 BookStatus bookStatus(std::string_view store, std::string_view read, std::string_view lend);
 

@@ -230,11 +230,12 @@ void frmTomevale::LoadBooks() {
 
     if (DbRecordset().state() == 1)
         DbRecordset().close();
-    SqlText = allBooksStatement();
+    lastFilter_ = allBooksStatement();
+    SqlText = lastFilter_;
     // The full list is every book in book-number order; the number box
     // lists the same numbers and the name box the same names, so all three
-    // share one reading of the book table.
-    const SharedBookRows books = readBookRows(DbConnection(), SqlText);
+    // share one reading of the book table, which the filters use as well.
+    const SharedBookRows books = snapshot_.read(DbConnection(), SqlText);
     bookNoBox_->setRows(books);
     bookNameBox_->setRows(books, readNameOrder(DbConnection(), *books));
     categoryBox_->setStringList(readTextColumn(DbConnection(), categoryBoxStatement()));
@@ -247,14 +248,24 @@ void frmTomevale::LoadBooks() {
 }
 
 void frmTomevale::LoadFilter() {
-    bookListModel_->setRows(nullptr);
     if (DbRecordset().state() == 1)
         DbRecordset().close();
-    bookListModel_->setRows(readBookRows(DbConnection(), SqlText));
+    // The same books in the same order as the statement gives, without
+    // reading the whole table again; emptied and refilled in one step.
+    if (std::optional<ShownBooks> shown = snapshot_.select(DbConnection(), SqlText, lastFilter_)) {
+        if (shown->all)
+            bookListModel_->setRows(std::move(shown->rows));
+        else
+            bookListModel_->setRows(std::move(shown->rows), std::move(shown->picked));
+        return;
+    }
+    bookListModel_->setRows(nullptr);
+    bookListModel_->setRows(snapshot_.read(DbConnection(), SqlText));
 }
 
-void frmTomevale::runFilter(const tome::SqlStatement& statement) {
-    SqlText = statement;
+void frmTomevale::runFilter(const BookFilter& filter) {
+    lastFilter_ = filter;
+    SqlText = filter;
     runGuarded([this] { LoadFilter(); });
 }
 
@@ -283,8 +294,10 @@ void frmTomevale::cmbCategory_Select() {
 
 void frmTomevale::cmbStatus_Select() {
     // While the text is none of the five, the last statement runs again.
-    if (const auto statement = statusFilter(cmbStatus->currentText()))
+    if (const auto statement = statusFilter(cmbStatus->currentText())) {
+        lastFilter_ = *statement;
         SqlText = *statement;
+    }
     runGuarded([this] { LoadFilter(); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books/CatalogueSnapshot.h"
+
 #include <functional>
 #include <QWidget>
 
@@ -56,7 +58,7 @@ private:
     QComboBox* makeFilterBox(const QString& name, const QString& caption, const QString& label,
                              int column, int line);
     void wireFilterBox(QComboBox* box, void (frmTomevale::*handler)());
-    void runFilter(const tome::SqlStatement& statement);
+    void runFilter(const tome::books::BookFilter& filter);
     void openWindow(std::function<QWidget*()> FormOpeners::*opener);
 
     QLabel* Image1;
@@ -84,4 +86,10 @@ private:
     QStringListModel* publisherBox_;
     QStringListModel* categoryBox_;
     QStringListModel* statusBox_;
+
+    // The last full reading of the book table, and the filter that last put
+    // its statement into SqlText: while SqlText still holds that statement
+    // and the catalogue is unchanged, LoadFilter answers it from the rows.
+    tome::books::CatalogueSnapshot snapshot_;
+    tome::books::BookFilter lastFilter_;
 };

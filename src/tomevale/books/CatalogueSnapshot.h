@@ -1,0 +1,70 @@
+#pragma once
+
+#include "books/BookFilters.h"
+#include "books/BookRows.h"
+
+#include <optional>
+#include <vector>
+
+namespace tome {
+class Connection;
+}
+
+namespace tome::books {
+
+// Where the catalogue stands, as one connection sees it: any write made
+// through the connection (to any table) moves its change count, a commit by
+// any other connection or process moves its data version, and a change of
+// the schema moves the schema version. Equal marks taken outside a
+// transaction mean that nothing has changed in between; a change the marks
+// notice that altered nothing only costs a fresh reading.
+struct CatalogueMark {
+    quint64 connection = 0; // Connection::openSerial(); 0 for no mark
+    qint64 totalChanges = 0;
+    qint64 dataVersion = 0;
+    qint64 schemaVersion = 0;
+
+    // No mark while a transaction is open: what it wrote may yet be undone.
+    static CatalogueMark take(const Connection& connection);
+    bool isSet() const { return connection != 0; }
+    bool operator==(const CatalogueMark& other) const = default;
+};
+
+// The books a filter shows: rows, and which of them in which order (all of
+// them, in their order, when `all` is set).
+struct ShownBooks {
+    SharedBookRows rows;
+    bool all = true;
+    std::vector<quint32> picked;
+};
+
+// The last full reading of the book table ("every book, in book-number
+// order") and the mark of the moment it was read. While the catalogue has
+// not changed since, those rows are that statement's result, and any filter
+// with a row test is answered from them without reading the table again.
+class CatalogueSnapshot {
+public:
+    // Reads the statement's rows from the database; when it is the
+    // every-book statement they are kept, marked with the moment just
+    // before the reading (so a change during it is noticed later).
+    SharedBookRows read(const Connection& connection, const SqlStatement& statement);
+
+    // The kept rows while the catalogue is unchanged since they were read;
+    // none otherwise.
+    SharedBookRows current(const Connection& connection) const;
+
+    // The books that `statement` shows, from the kept rows: only when it is
+    // the statement of `filter`, the filter has a row test these rows can
+    // answer exactly, and the rows are current. None otherwise: then the
+    // statement is for the database.
+    std::optional<ShownBooks> select(const Connection& connection, const SqlStatement& statement,
+                                     const BookFilter& filter) const;
+
+    void forget();
+
+private:
+    SharedBookRows rows_;
+    CatalogueMark mark_;
+};
+
+} // namespace tome::books
