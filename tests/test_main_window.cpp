@@ -418,6 +418,60 @@ private slots:
         QCOMPARE(listed(), Numbers({1, 9, 5000000000LL}));
     }
 
+    void aChangeByAnotherProgramShowsAtTheNextFilter() {
+        fillCatalogue();
+        open();
+        type("cmbBookName", QStringLiteral("Pure"));
+        QCOMPARE(listed(), Numbers({3, 4}));
+        // Another program (the detail form of a second copy, a backup
+        // put back) changes the catalogue behind the window's back.
+        Connection other;
+        other.open(folder_->database(), TempAppFolder::password());
+        other.execute(SqlStatement(
+            QStringLiteral("INSERT INTO tblBookData (BookNo, BookName, StoreType, ReadType, "
+                           "LendType) VALUES (9, 'Purely New', '1', '1', '0')")));
+        other.execute(SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookName = 'Impure' WHERE BookNo = 1")));
+        type("cmbBookName", QStringLiteral("Pur"));
+        QCOMPARE(listed(), Numbers({1, 3, 4, 9}));
+        other.execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = 9")));
+        type("cmbStatus", QStringLiteral("Mine")); // re-runs the name filter
+        QCOMPARE(listed(), Numbers({1, 3, 4}));
+        // View All reads every book afresh; the filters after it see the
+        // change as well.
+        QTest::mouseClick(control<QPushButton>("btnViewAll"), Qt::LeftButton);
+        QCOMPARE(listed(), Numbers({1, 2, 3, 4, 5, 6, 5000000000LL}));
+        QCOMPARE(rowTexts(0).at(1), QStringLiteral("Impure"));
+        type("cmbBookName", QStringLiteral("PURE"));
+        QCOMPARE(listed(), Numbers({1, 3, 4}));
+        QCOMPARE(rowTexts(0).at(1), QStringLiteral("Impure"));
+        other.execute(
+            SqlStatement(QStringLiteral("UPDATE tblBookData SET LendType = '1' WHERE BookNo = 3")));
+        type("cmbStatus", QStringLiteral("Lended"));
+        QCOMPARE(listed(), Numbers({3, 4}));
+    }
+
+    void theStatusBoxRerunsAFilterOnTheBooksItFound() {
+        fillCatalogue();
+        frmTomevale* window = open();
+        type("cmbAuthor", QStringLiteral("STONE"));
+        QCOMPARE(listed(), Numbers({3, 4, 5000000000LL}));
+        type("cmbStatus", QStringLiteral("Not"));
+        QCOMPARE(listed(), Numbers({3, 4, 5000000000LL}));
+        QCOMPARE(rowTexts(1), QStringList({"4", "100 Pure Things", "Bob Stone", "Allen & Unwin",
+                                           "Cookery", "Lended"}));
+        // Opening a row of a filtered list opens that row's book.
+        int loads = 0;
+        formOpeners().bookDetail = [&loads]() -> QWidget* {
+            ++loads;
+            return nullptr;
+        };
+        selectRow(2);
+        window->livBookMain_ItemDblClick();
+        QCOMPARE(loads, 1);
+        QCOMPARE(SelectedBookNo, QStringLiteral("5000000000"));
+    }
+
     void bookNumberThatIsNoNumberChangesNothing_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("letters") << "abc";

@@ -29,8 +29,8 @@ inline bool sameFolded(const char* at, const char* lower, std::size_t n) {
     return true;
 }
 
-// The next place at or after `from` where the first character of the text
-// may start: either case of a letter, the byte itself otherwise.
+// The next place at or after `from` that holds a byte of the text: either
+// case of a letter, the byte itself otherwise.
 class FirstByteFinder {
 public:
     FirstByteFinder(unsigned char lower, const char* end) : end_(end) {
@@ -60,6 +60,14 @@ private:
     const char* end_;
 };
 
+// How often a byte comes up in titles, roughly: the sweep looks for the
+// text's rarest byte, so that it stops as seldom as it can.
+int commonness(unsigned char lower) {
+    static const char order[] = " etaoinshrdlcumwfgypbvkjxqz"; // most common first
+    const char* at = std::strchr(order, lower);
+    return lower != 0 && at ? int(sizeof(order)) - int(at - order) : 0;
+}
+
 // The rows whose name holds the text: one sweep over all names end to end,
 // each hit checked to lie within one name.
 std::vector<quint32> pickNames(const BookRows& rows, const std::string& lower) {
@@ -68,22 +76,33 @@ std::vector<quint32> pickNames(const BookRows& rows, const std::string& lower) {
     const std::vector<quint64>& ends = rows.nameEnds();
     const char* const begin = block.data();
     const char* const end = begin + block.size();
-    FirstByteFinder finder(static_cast<unsigned char>(lower[0]), end);
+    const std::size_t length = lower.size();
+    std::size_t anchor = 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (commonness(static_cast<unsigned char>(lower[i])) <
+            commonness(static_cast<unsigned char>(lower[anchor])))
+            anchor = i;
+    }
+    if (block.size() < length)
+        return picked;
+    FirstByteFinder finder(static_cast<unsigned char>(lower[anchor]), end);
     std::size_t row = 0;
-    const char* at = begin;
-    while (at < end) {
-        const char* hit = finder.next(at);
-        if (hit == end || std::size_t(end - hit) < lower.size())
+    const char* from = begin + anchor;
+    while (from < end) {
+        const char* hit = finder.next(from);
+        if (hit == end)
             break;
-        const auto offset = quint64(hit - begin);
+        const char* start = hit - anchor;
+        if (std::size_t(end - start) < length)
+            break;
+        const auto offset = quint64(start - begin);
         while (ends[row] <= offset)
             ++row;
-        if (offset + lower.size() <= ends[row] &&
-            sameFolded(hit + 1, lower.data() + 1, lower.size() - 1)) {
+        if (offset + length <= ends[row] && sameFolded(start, lower.data(), length)) {
             picked.push_back(quint32(row));
-            at = begin + ends[row]; // the rest of this name need not be searched
+            from = begin + ends[row] + anchor; // the rest of this name need not be searched
         } else {
-            at = hit + 1;
+            from = hit + 1;
         }
     }
     return picked;
