@@ -140,9 +140,14 @@ qint64 Query::int64(int column) const {
 }
 
 const char* Query::utf8(int column, int* bytes) const {
+    const char* text = utf8OrNull(column, bytes);
+    return text ? text : "";
+}
+
+const char* Query::utf8OrNull(int column, int* bytes) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     *bytes = sqlite3_column_bytes(stmt_, column);
-    return text ? text : "";
+    return text;
 }
 
 QString Query::text(int column) const {

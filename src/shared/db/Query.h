@@ -36,6 +36,8 @@ public:
     QString text(int column) const;
     // Raw UTF-8 of a text column and its length in bytes; valid until next().
     const char* utf8(int column, int* bytes) const;
+    // The same, but a null pointer for a null value.
+    const char* utf8OrNull(int column, int* bytes) const;
     QVariant value(int column) const;
 
 private:

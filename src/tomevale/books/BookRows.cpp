@@ -163,32 +163,40 @@ std::shared_ptr<BookRows> readBookRows(const Connection& connection,
     }
     const int translatorAt = query.columnIndex(QStringLiteral("BookTranslator"));
     auto rows = std::make_shared<BookRows>();
-    const auto column = [&query](int index) {
+    // Each column read costs a call into the database; a missing (null)
+    // text shows as empty but keeps the filters on the database.
+    bool missing = false;
+    const auto column = [&query, &missing](int index) {
         int bytes = 0;
-        const char* data = query.utf8(index, &bytes);
+        const char* data = query.utf8OrNull(index, &bytes);
+        if (!data) {
+            missing = true;
+            return std::string_view();
+        }
         return std::string_view(data, std::size_t(bytes));
     };
     while (query.next()) {
         const qint64 bookNo = query.int64(at[0]);
-        // The storage classes first: reading a value as text may convert it.
-        bool missing = false;
-        for (const int index : {at[1], at[2], at[3], at[4], translatorAt}) {
-            if (index >= 0 && query.isNull(index))
-                missing = true;
-        }
-        const bool marksText[] = {query.isText(at[5]), query.isText(at[6]), query.isText(at[7])};
-        if (missing)
-            rows->markNotPlain();
+        // The storage class first: reading a value as text may convert it.
+        const bool storeIsText = query.isText(at[5]);
+        const bool readIsText = query.isText(at[6]);
+        const bool lendIsText = query.isText(at[7]);
         const std::string_view store = column(at[5]);
         const std::string_view read = column(at[6]);
         const std::string_view lend = column(at[7]);
-        const quint8 marks =
-            packMarks(storedMark(store, marksText[0]), storedMark(read, marksText[1]),
-                      storedMark(lend, marksText[2]));
-        rows->append(bookNo, column(at[1]), column(at[2]),
-                     translatorAt >= 0 ? column(translatorAt) : std::string_view(), column(at[3]),
-                     column(at[4]), bookStatus(store, read, lend), marks);
+        const quint8 marks = packMarks(storedMark(store, storeIsText), storedMark(read, readIsText),
+                                       storedMark(lend, lendIsText));
+        const std::string_view name = column(at[1]);
+        const std::string_view author = column(at[2]);
+        const std::string_view translator =
+            translatorAt >= 0 ? column(translatorAt) : std::string_view();
+        const std::string_view publisher = column(at[3]);
+        const std::string_view category = column(at[4]);
+        rows->append(bookNo, name, author, translator, publisher, category,
+                     bookStatus(store, read, lend), marks);
     }
+    if (missing)
+        rows->markNotPlain();
     return rows;
 }
 
