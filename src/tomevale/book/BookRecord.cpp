@@ -102,11 +102,10 @@ std::optional<BookEntry> ReadBook(const QString& bookNo) {
     return book;
 }
 
-void InsertBook(const BookEntry& entry) {
-    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")));
-    tome::Recordset& rs = DbRecordset();
-    rs.addNew();
-    rs.setField(QStringLiteral("BookNo"), bookNumberValue(entry.bookNo));
+namespace {
+
+// The columns both book forms write from their shared boxes.
+void assignSharedColumns(tome::Recordset& rs, const BookEntry& entry) {
     rs.setField(QStringLiteral("ISBN"), entry.isbn);
     rs.setField(QStringLiteral("BookName"), entry.bookName);
     rs.setField(QStringLiteral("BookAuthor"), entry.author);
@@ -116,6 +115,16 @@ void InsertBook(const BookEntry& entry) {
     rs.setField(QStringLiteral("BookDiscription"), entry.notes);
     rs.setField(QStringLiteral("StoreType"), markText(entry.mine));
     rs.setField(QStringLiteral("ReadType"), markText(entry.read));
+}
+
+} // namespace
+
+void InsertBook(const BookEntry& entry) {
+    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")));
+    tome::Recordset& rs = DbRecordset();
+    rs.addNew();
+    rs.setField(QStringLiteral("BookNo"), bookNumberValue(entry.bookNo));
+    assignSharedColumns(rs, entry);
     rs.update();
     rs.close();
 }
@@ -134,19 +143,11 @@ bool RewriteBook(const BookEntry& entry) {
         rs.close();
         return false;
     }
-    rs.setField(QStringLiteral("ISBN"), entry.isbn);
-    rs.setField(QStringLiteral("BookName"), entry.bookName);
-    rs.setField(QStringLiteral("BookAuthor"), entry.author);
-    rs.setField(QStringLiteral("BookTranslator"), entry.translator);
-    rs.setField(QStringLiteral("BookPublisher"), entry.publisher);
-    rs.setField(QStringLiteral("Category"), entry.category);
-    rs.setField(QStringLiteral("BookDiscription"), entry.notes);
+    assignSharedColumns(rs, entry);
     rs.setField(QStringLiteral("LendPerson"), entry.lendPerson);
     rs.setField(QStringLiteral("LendDate"), entry.lendDate.toString(Qt::ISODate));
     rs.setField(QStringLiteral("ReciveDate"), entry.reciveDate.toString(Qt::ISODate));
     rs.setField(QStringLiteral("LendType"), markText(entry.lent));
-    rs.setField(QStringLiteral("StoreType"), markText(entry.mine));
-    rs.setField(QStringLiteral("ReadType"), markText(entry.read));
     rs.update();
     rs.close();
     return true;
