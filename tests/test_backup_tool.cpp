@@ -103,6 +103,8 @@ private slots:
 
         QCOMPARE(watch.texts(), (QStringList{kImagesHint, QStringLiteral("Backup completed!")}));
         QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Information);
+        // Busy while copying, idle again before the message.
+        QCOMPARE(watch.duringCopy, (QList<QPair<bool, bool>>{{false, true}}));
         QVERIFY(watch.boxes[1].windowEnabled);
         QVERIFY(!watch.boxes[1].waitCursor);
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{name});

@@ -167,6 +167,8 @@ private slots:
         press(window, "cmdRestore");
         QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
         QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Information);
+        // Busy while copying, idle again before the message.
+        QCOMPARE(watch.duringCopy, (QList<QPair<bool, bool>>{{false, true}}));
         QVERIFY(watch.boxes[1].windowEnabled);
         QVERIFY(!watch.boxes[1].waitCursor);
         QCOMPARE(watch.boxes[1].settingsWrittenBefore, 0); // the message comes first
@@ -251,8 +253,7 @@ private slots:
         QVERIFY(settingsStoreUntouched());
     }
 
-    // A failing settings write takes the error path too; what was written
-    // before it stays written.
+    // A failing settings write takes the error path too.
     void failingRecordEndsWithTheErrorBox() {
         TempAppFolder folder;
         // A file where the settings folder should be makes every write fail.

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
+#include "tools/CatalogueCopy.h"
 
 #include <QGuiApplication>
 #include <QList>
@@ -27,6 +28,8 @@ struct ToolWatch {
     tome::FileDialogScript dialogs;
     QList<tome::settingsstore::SettingWrite> writes;
     QList<int> ends;
+    // The tool's state while each copy ran: enabled, wait cursor.
+    QList<QPair<bool, bool>> duringCopy;
 
     explicit ToolWatch(QWidget* watched) : window(watched) {
         tome::msg::setHandler([this](const tome::msg::Request& request) {
@@ -37,11 +40,16 @@ struct ToolWatch {
         tome::settingsstore::setObserver(
             [this](const tome::settingsstore::SettingWrite& write) { writes.append(write); });
         tome::setEndHandler([this](int code) { ends.append(code); });
+        tome::tools::setCopyProbe([this] {
+            duringCopy.append(
+                {window && window->isEnabled(), QGuiApplication::overrideCursor() != nullptr});
+        });
     }
     ~ToolWatch() {
         tome::msg::setHandler({});
         tome::settingsstore::setObserver({});
         tome::setEndHandler({});
+        tome::tools::setCopyProbe({});
     }
 
     QStringList texts() const {

@@ -56,7 +56,21 @@ bool sameFile(const QString& a, const QString& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+std::function<void()>& copyProbe() {
+    static std::function<void()> probe;
+    return probe;
+}
+
+void runCopyProbe() {
+    if (copyProbe())
+        copyProbe()();
+}
+
 } // namespace
+
+void setCopyProbe(std::function<void()> probe) {
+    copyProbe() = std::move(probe);
+}
 
 QString journalPath(const QString& database) {
     return database + QStringLiteral("-journal");
@@ -70,6 +84,7 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
         if (!exists(journal)) {
             const FileState before = stateOf(database);
             StagedCopy copy(database, backup);
+            runCopyProbe();
             if (retry.afterRead)
                 retry.afterRead();
             const bool consistent = !exists(journal) && copy.size() == before.size &&
@@ -94,6 +109,7 @@ void restoreCatalogue(const QString& backup, const QString& database) {
     if (sameFile(backup, database))
         return;
     StagedCopy copy(backup, database);
+    runCopyProbe();
     const QString journal = journalPath(database);
     // Moved aside rather than deleted, so that a replacement that fails can
     // give the old catalogue its journal back.

@@ -43,4 +43,8 @@ void backupCatalogue(const QString& database, const QString& backup,
 // left alone. Throws FileCopyError.
 void restoreCatalogue(const QString& backup, const QString& database);
 
+// Tests look at the tool while a copy is under way: the probe runs once the
+// source has been read, before the target is replaced.
+void setCopyProbe(std::function<void()> probe);
+
 } // namespace tome::tools
