@@ -290,6 +290,53 @@ private slots:
         QVERIFY(child<QPushButton>(detail, "btnUpdate")->isDefault());
         QTest::keyClick(child<QComboBox>(detail, "cmbAuthor"), Qt::Key_Enter);
         QCOMPARE(scene.boxes.texts(), QStringList{"Book details successfully updated!"});
+
+        // In the notes too; Shift+Enter starts a new line instead.
+        scene.boxes.clear();
+        auto* notes = child<QPlainTextEdit>(detail, "txtNotes");
+        notes->setPlainText(QStringLiteral("first"));
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClick(notes, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(notes, QStringLiteral("second"));
+        QVERIFY(scene.boxes.shown().isEmpty());
+        QTest::keyClick(notes, Qt::Key_Return);
+        QCOMPARE(scene.boxes.texts(), QStringList{"Book details successfully updated!"});
+        QCOMPARE(scene.db.book(3, "BookDiscription"), QStringLiteral("first\nsecond"));
+    }
+
+    void tabStopsOnceOnEachDatePicker() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111", "0", "0", "1");
+        frmBookData* detail = scene.openDetail("3");
+        // The picker hands Tab on to the next control rather than to the
+        // next part of its own date.
+        QWidget* lend = child<QWidget>(detail, "dtLend");
+        QVERIFY(lend->isEnabled());
+        detail->activateWindow();
+        lend->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(lend, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(detail, "dtRecive"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(detail, "btnUpdate"));
+    }
+
+    void datesThePickerCannotShowAreKeptUntilChanged() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111", "0", "0", "1");
+        scene.db.run("UPDATE tblBookData SET LendDate = '2005-03-04', "
+                     "ReciveDate = 'some day' WHERE BookNo = 3");
+        frmBookData* detail = scene.openDetail("3");
+        type(detail, "txtBookName", "Dune Messiah");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.db.book(3, "BookName"), QStringLiteral("Dune Messiah"));
+        QCOMPARE(scene.db.book(3, "LendDate"), QStringLiteral("2005-03-04"));
+        QCOMPARE(scene.db.book(3, "ReciveDate"), QStringLiteral("some day"));
+
+        // A day the user picks is stored.
+        child<QDateEdit>(detail, "dtLend")->setDate(QDate(2030, 1, 2));
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.db.book(3, "LendDate"), QStringLiteral("2030-01-02"));
+        QCOMPARE(scene.db.book(3, "ReciveDate"), QStringLiteral("some day"));
     }
 
     void closingByTheCloseBoxActsAsCancel_data() {

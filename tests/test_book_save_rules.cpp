@@ -389,10 +389,10 @@ private slots:
         FakeView view;
         BookEntry entry = *ReadBook("7");
         QVERIFY(entry.lent && entry.mine && entry.read);
-        QCOMPARE(entry.lendDate, QDate(2013, 4, 5));
+        QCOMPARE(entry.lendDate, QStringLiteral("2013-04-05"));
         entry.lent = false;
         entry.read = false;
-        entry.reciveDate = QDate(2014, 2, 28);
+        entry.reciveDate = QStringLiteral("2014-02-28");
         QCOMPARE(SaveBookData(entry, kBookDataRules, {"Lent", "77"}, view), SaveOutcome::Stored);
         QCOMPARE(db.book(7, "LendType"), QStringLiteral("0"));
         QCOMPARE(db.book(7, "LendPerson"), QStringLiteral("Ann"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 
 // The boxes of a book form as the save rules and the book record see them:
@@ -20,8 +19,9 @@ struct BookEntry {
     // Lend details; only the detail form shows and stores them.
     bool lent = false;
     QString lendPerson;
-    QDate lendDate;
-    QDate reciveDate;
+    // The dates as stored ("yyyy-MM-dd").
+    QString lendDate;
+    QString reciveDate;
 };
 
 // The name and ISBN of the book as the detail form read them when it opened.

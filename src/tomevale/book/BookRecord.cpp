@@ -17,10 +17,6 @@ bool markSet(const QString& text) {
     return ok && value == 1.0;
 }
 
-QDate storedDate(const QString& text) {
-    return QDate::fromString(text.left(10), Qt::ISODate);
-}
-
 QStringList columnValues(const QString& table, const QString& column) {
     QStringList names;
     OpenShared(SqlStatement(QStringLiteral("SELECT * FROM %1").arg(table)));
@@ -96,8 +92,8 @@ std::optional<BookEntry> ReadBook(const QString& bookNo) {
     book.read = markSet(rs.text(QStringLiteral("ReadType")));
     book.lent = markSet(rs.text(QStringLiteral("LendType")));
     book.lendPerson = rs.text(QStringLiteral("LendPerson"));
-    book.lendDate = storedDate(rs.text(QStringLiteral("LendDate")));
-    book.reciveDate = storedDate(rs.text(QStringLiteral("ReciveDate")));
+    book.lendDate = rs.text(QStringLiteral("LendDate"));
+    book.reciveDate = rs.text(QStringLiteral("ReciveDate"));
     rs.close();
     return book;
 }
@@ -145,8 +141,8 @@ bool RewriteBook(const BookEntry& entry) {
     }
     assignSharedColumns(rs, entry);
     rs.setField(QStringLiteral("LendPerson"), entry.lendPerson);
-    rs.setField(QStringLiteral("LendDate"), entry.lendDate.toString(Qt::ISODate));
-    rs.setField(QStringLiteral("ReciveDate"), entry.reciveDate.toString(Qt::ISODate));
+    rs.setField(QStringLiteral("LendDate"), entry.lendDate);
+    rs.setField(QStringLiteral("ReciveDate"), entry.reciveDate);
     rs.setField(QStringLiteral("LendType"), markText(entry.lent));
     rs.update();
     rs.close();

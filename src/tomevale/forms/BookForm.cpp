@@ -3,6 +3,7 @@
 #include "app/FormRegistry.h"
 #include "app/HandlerGuard.h"
 #include "book/BookRecord.h"
+#include "forms/DatePicker.h"
 #include "forms/frmTomevale.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
@@ -59,13 +60,9 @@ QComboBox* nameBox(QWidget* parent, const char* name, int row) {
     return box;
 }
 
-QDateEdit* datePicker(QWidget* parent, const char* name, const QRect& place) {
-    auto* picker = new QDateEdit(parent);
+DatePicker* datePicker(QWidget* parent, const char* name, const QRect& place) {
+    auto* picker = new DatePicker(parent, kFirstDate, kLastDate);
     picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
-    picker->setDateRange(kFirstDate, kLastDate);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setDate(QDate::currentDate());
     picker->setGeometry(place);
     return picker;
 }
@@ -154,6 +151,7 @@ void BookForm::buildGeneralDetails() {
     txtNotes = new QPlainTextEdit(GroupBox1);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setTabChangesFocus(true);
+    txtNotes->installEventFilter(this);
     txtNotes->setGeometry(twRect(kFieldLeft, kRowTop + 7 * kRowStep, kFieldWidth, 2400));
 
     chkMine = new QCheckBox(QStringLiteral("T&his Book Is Mine"), GroupBox1);
@@ -251,8 +249,8 @@ BookEntry BookForm::entryFromBoxes() const {
     if (spec_.lendGroup) {
         entry.lent = chkLend->isChecked();
         entry.lendPerson = txtLendPerson->text();
-        entry.lendDate = dtLend->date();
-        entry.reciveDate = dtRecive->date();
+        entry.lendDate = dtLend->storedText();
+        entry.reciveDate = dtRecive->storedText();
     }
     return entry;
 }
@@ -272,11 +270,8 @@ void BookForm::showEntry(const BookEntry& entry) {
     if (spec_.lendGroup) {
         chkLend->setChecked(entry.lent);
         txtLendPerson->setText(entry.lendPerson);
-        // A date the picker cannot show leaves it as it stands.
-        if (entry.lendDate.isValid())
-            dtLend->setDate(entry.lendDate);
-        if (entry.reciveDate.isValid())
-            dtRecive->setDate(entry.reciveDate);
+        dtLend->showStored(entry.lendDate);
+        dtRecive->showStored(entry.reciveDate);
     }
 }
 
@@ -296,6 +291,22 @@ void BookForm::saveClicked() {
         const SaveOutcome outcome = SaveBookData(entry, spec_.rules, original_, *this);
         afterSave(outcome);
     });
+}
+
+bool BookForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the notes presses the default button as it does in every other
+    // box; Shift+Enter or Ctrl+Enter starts a new line.
+    if (watched == txtNotes && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+                txtNotes->insertPlainText(QStringLiteral("\n"));
+            else if (saveButton_->isEnabled())
+                saveButton_->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void BookForm::keyPressEvent(QKeyEvent* event) {

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DatePicker;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +53,7 @@ protected:
     virtual void afterSave(SaveOutcome outcome) = 0;
 
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
     const BookFormSpec& spec_;
@@ -87,8 +88,8 @@ protected:
     QGroupBox* GroupBox2 = nullptr;
     QCheckBox* chkLend = nullptr;
     QLineEdit* txtLendPerson = nullptr;
-    QDateEdit* dtLend = nullptr;
-    QDateEdit* dtRecive = nullptr;
+    DatePicker* dtLend = nullptr;
+    DatePicker* dtRecive = nullptr;
     // The add-book form's note on the book number.
     QLabel* Label6 = nullptr;
 
