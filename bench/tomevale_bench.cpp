@@ -13,9 +13,9 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
-#include "books/BookFilters.h"
-#include "books/BookListModel.h"
-#include "books/FilterBoxData.h"
+#include "booklist/BookFilters.h"
+#include "booklist/BookListModel.h"
+#include "booklist/FilterBoxData.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -317,12 +317,12 @@ int measure(qint64 books, const QString& folder, int runs) {
     run(
         QStringLiteral("LoadBooks"), [window] { window->LoadBooks(); },
         [] {
-            floorList(books::allBooksStatement());
+            floorList(booklist::allBooksStatement());
             floorRead(
                 SqlStatement(QStringLiteral("SELECT BookNo FROM tblBookData ORDER BY BookName")));
-            floorRead(books::categoryBoxStatement());
-            floorRead(books::authorBoxStatement());
-            floorRead(books::publisherBoxStatement());
+            floorRead(booklist::categoryBoxStatement());
+            floorRead(booklist::authorBoxStatement());
+            floorRead(booklist::publisherBoxStatement());
         });
 
     const auto typed = [window](const char* box, const QString& text,
@@ -393,7 +393,7 @@ int measure(qint64 books, const QString& folder, int runs) {
     }
     run(
         QStringLiteral("View All"), [window] { window->btnViewAll_Click(); },
-        [] { floorList(books::allBooksStatement()); });
+        [] { floorList(booklist::allBooksStatement()); });
 
     const qint64 peakKb = statusKb("VmHWM:");
     out() << "\n== " << books << " books (" << QFileInfo(databasePath()).size() / (1024 * 1024)

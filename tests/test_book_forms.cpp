@@ -5,7 +5,7 @@
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
 #include "CatalogueFixture.h"
-#include "forms/BookFormOpening.h"
+#include "forms/FormOpeners.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
 #include "forms/frmTomevale.h"

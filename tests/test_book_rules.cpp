@@ -1,13 +1,13 @@
 // The rules behind the book list that need no window: the status text and
 // the filter statements.
 
-#include "books/BookFilters.h"
-#include "books/BookStatus.h"
+#include "booklist/BookFilters.h"
+#include "booklist/BookStatus.h"
 
 #include <QtTest>
 
 using namespace tome;
-using namespace tome::books;
+using namespace tome::booklist;
 
 class TestBookRules : public QObject {
     Q_OBJECT

@@ -4,11 +4,11 @@
 
 #include "app/modVariables.h"
 #include "AppFolder.h"
-#include "book/BookRecord.h"
-#include "book/BookSaveRules.h"
 #include "CatalogueFixture.h"
 #include "db/DbError.h"
 #include "platform/MessageBox.h"
+#include "records/BookRecord.h"
+#include "records/BookSaveRules.h"
 
 #include <QtTest>
 

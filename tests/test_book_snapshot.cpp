@@ -2,9 +2,9 @@
 // table: when that reading still stands, and that the answer is the one the
 // database gives for the same statement, book for book and in order.
 
-#include "books/BookFilters.h"
-#include "books/CatalogueSnapshot.h"
-#include "books/RowFilter.h"
+#include "booklist/BookFilters.h"
+#include "booklist/CatalogueSnapshot.h"
+#include "booklist/RowFilter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -15,7 +15,7 @@
 #include <sqlite3.h>
 
 using namespace tome;
-using namespace tome::books;
+using namespace tome::booklist;
 
 namespace {
 

@@ -3,8 +3,9 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
-#include "app/OpenForms.h"
 #include "db/Connection.h"
+#include "forms/ChildForm.h"
+#include "forms/FormOpeners.h"
 #include "forms/frmBookData.h"
 #include "forms/frmTomevale.h"
 #include "platform/MessageBox.h"
@@ -90,8 +91,14 @@ using Numbers = QList<qint64>;
 
 // Opens the detail form (or any child) the way a real form would: a window
 // of its own, with a record of what the main window looked like then.
+// A window the main window opens, kept alive by the test when it closes.
+class StubForm : public ChildForm {
+public:
+    StubForm() { setAttribute(Qt::WA_DeleteOnClose, false); }
+};
+
 struct ChildStub {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::unique_ptr<StubForm> window = std::make_unique<StubForm>();
     int loads = 0;
     QString bookNoAtLoad;
     bool openerEnabledAtShow = false;
@@ -462,7 +469,7 @@ private slots:
                                            "Cookery", "Lended"}));
         // Opening a row of a filtered list opens that row's book.
         int loads = 0;
-        formOpeners().bookDetail = [&loads]() -> QWidget* {
+        formOpeners().bookDetail = [&loads]() -> ChildForm* {
             ++loads;
             return nullptr;
         };
@@ -590,7 +597,7 @@ private slots:
     void openingARowShowsTheBookDetailForm() {
         fillCatalogue();
         ChildStub detail;
-        formOpeners().bookDetail = [&detail]() -> QWidget* {
+        formOpeners().bookDetail = [&detail]() -> ChildForm* {
             ++detail.loads;
             detail.bookNoAtLoad = SelectedBookNo;
             return detail.window.get();
@@ -638,7 +645,7 @@ private slots:
     void openingWithNoRowSelectedDoesNothing() {
         fillCatalogue();
         int loads = 0;
-        formOpeners().bookDetail = [&loads]() -> QWidget* {
+        formOpeners().bookDetail = [&loads]() -> ChildForm* {
             ++loads;
             return nullptr;
         };
@@ -654,7 +661,7 @@ private slots:
     void aDetailFormThatClosedItselfLeavesTheWindowEnabled() {
         fillCatalogue();
         int loads = 0;
-        formOpeners().bookDetail = [&loads]() -> QWidget* {
+        formOpeners().bookDetail = [&loads]() -> ChildForm* {
             ++loads;
             return nullptr; // the book was gone: the form closed itself
         };
@@ -683,19 +690,30 @@ private slots:
         QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
         QVERIFY(window->isEnabled());
 
-        QWidget child;
+        StubForm child;
         bool enabledAtShow = false;
         new ShowWatch(&child, [&] { enabledAtShow = window->isEnabled(); });
-        std::function<QWidget*()> FormOpeners::*entries[] = {
+        std::function<ChildForm*()> FormOpeners::*entries[] = {
             &FormOpeners::addBook, &FormOpeners::authorList, &FormOpeners::publisherList,
             &FormOpeners::categoryList, &FormOpeners::helpMenu};
-        formOpeners().*entries[entry] = [&child] {
+        formOpeners().*entries[entry] = [&child]() -> ChildForm* {
             return &child;
         };
         QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
         QVERIFY(child.isVisible());
         QVERIFY(enabledAtShow); // shown first, then the main window disabled
         QVERIFY(!window->isEnabled());
+
+        // While the child is open the main window refuses to close, and
+        // the program goes on.
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(ends_.isEmpty());
+        // Closing the child hands the main window back.
+        QVERIFY(child.close());
+        QVERIFY(window->isEnabled());
+        QVERIFY(window->close());
+        QCOMPARE(ends_, QList<int>({0}));
     }
 
     void tabbingPastTheLastButtonWrapsToTheList() {

@@ -4,7 +4,6 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
-#include "app/Startup.h"
 #include "CatalogueBooks.h"
 #include "ErrorBox.h"
 #include "FileCopy.h"
@@ -13,6 +12,7 @@
 #include "frmBackup.h"
 #include "frmRestore.h"
 #include "SingleInstance.h"
+#include "start/Startup.h"
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
 #include "ToolWatch.h"

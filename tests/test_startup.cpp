@@ -3,7 +3,6 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
-#include "app/Startup.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "ErrorBox.h"
@@ -13,6 +12,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
 #include "SingleInstance.h"
+#include "start/Startup.h"
 #include "TestSupport.h"
 
 #include <QtTest>

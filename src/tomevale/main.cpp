@@ -1,6 +1,6 @@
-#include "app/Startup.h"
 #include "platform/MessageBox.h"
 #include "SingleInstance.h"
+#include "start/Startup.h"
 #include "ui/Style.h"
 
 #include <QApplication>

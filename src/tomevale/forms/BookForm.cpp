@@ -1,16 +1,13 @@
 #include "forms/BookForm.h"
 
-#include "app/FormRegistry.h"
 #include "app/HandlerGuard.h"
-#include "book/BookRecord.h"
 #include "forms/DatePicker.h"
-#include "forms/frmTomevale.h"
+#include "records/BookRecord.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -85,23 +82,22 @@ void fillNames(QComboBox* box, const QStringList& names) {
 
 } // namespace
 
-BookForm::BookForm(const BookFormSpec& spec) : spec_(spec) {
-    setObjectName(QString::fromLatin1(spec.objectName));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromLatin1(spec.caption));
+BookForm::BookForm(const BookFormTraits& traits) : traits_(traits) {
+    setObjectName(QString::fromLatin1(traits.objectName));
+    setWindowTitle(QString::fromLatin1(traits.caption));
     setFont(dialogFont());
     setBackground(this);
 
     buildGeneralDetails();
     store_ = buildImageStore(this);
-    if (spec.lendGroup)
+    if (traits.lendGroup)
         buildLendGroup();
     buildButtons();
     setTabOrder();
     setImageListColumns(store_.livImage);
 
     const int clientHeight =
-        spec.lendGroup ? kGroupBottom + 120 + 1335 + 120 : kGroupBottom + 120 + 375 + 120;
+        traits.lendGroup ? kGroupBottom + 120 + 1335 + 120 : kGroupBottom + 120 + 375 + 120;
     makeFixedDialog(this, twSize(kFormWidth, clientHeight), false);
     centreOnScreen(this);
     txtISBN->setFocus();
@@ -185,11 +181,11 @@ void BookForm::buildLendGroup() {
 }
 
 void BookForm::buildButtons() {
-    const QString saveCaption = QString::fromLatin1(spec_.saveButtonCaption);
-    if (spec_.lendGroup) {
+    const QString saveCaption = QString::fromLatin1(traits_.saveButtonCaption);
+    if (traits_.lendGroup) {
         const int top = kGroupBottom + 180;
         saveButton_ =
-            actionButton(this, spec_.saveButtonName, saveCaption, twRect(9240, top, 1455, 375));
+            actionButton(this, traits_.saveButtonName, saveCaption, twRect(9240, top, 1455, 375));
         btnDeleteRecord = actionButton(this, "btnDeleteRecord", QStringLiteral("D&elete Record"),
                                        twRect(9240, top + 450, 1455, 375));
         btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
@@ -200,7 +196,7 @@ void BookForm::buildButtons() {
                        QStringLiteral("* 'Book No' is an auto number for identify this book."),
                        twRect(120, top + 45, 6000, 285));
         saveButton_ =
-            actionButton(this, spec_.saveButtonName, saveCaption, twRect(8040, top, 1215, 375));
+            actionButton(this, traits_.saveButtonName, saveCaption, twRect(8040, top, 1215, 375));
         btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
                                  twRect(9480, top, 1215, 375));
     }
@@ -214,7 +210,7 @@ void BookForm::setTabOrder() {
     order << txtISBN << txtBookName << cmbCategory << cmbAuthor << cmbTranslator << cmbPublisher
           << txtNotes << chkMine << chkRead << store_.livImage << store_.btnLoadImage
           << store_.btnTakeSanpshot << store_.btnSaveImage << store_.btnRename << store_.btnDelete;
-    if (spec_.lendGroup)
+    if (traits_.lendGroup)
         order << chkLend << txtLendPerson << dtLend << dtRecive << saveButton_ << btnDeleteRecord;
     else
         order << saveButton_;
@@ -246,7 +242,7 @@ BookEntry BookForm::entryFromBoxes() const {
     entry.notes = txtNotes->toPlainText();
     entry.mine = chkMine->isChecked();
     entry.read = chkRead->isChecked();
-    if (spec_.lendGroup) {
+    if (traits_.lendGroup) {
         entry.lent = chkLend->isChecked();
         entry.lendPerson = txtLendPerson->text();
         entry.lendDate = dtLend->storedText();
@@ -267,7 +263,7 @@ void BookForm::showEntry(const BookEntry& entry) {
         txtNotes->setPlainText(entry.notes);
     chkMine->setChecked(entry.mine);
     chkRead->setChecked(entry.read);
-    if (spec_.lendGroup) {
+    if (traits_.lendGroup) {
         chkLend->setChecked(entry.lent);
         txtLendPerson->setText(entry.lendPerson);
         dtLend->showStored(entry.lendDate);
@@ -288,7 +284,7 @@ void BookForm::setLendControlsEnabled(bool enabled) {
 void BookForm::saveClicked() {
     runGuarded([this] {
         BookEntry entry = entryFromBoxes();
-        const SaveOutcome outcome = SaveBookData(entry, spec_.rules, original_, *this);
+        const SaveOutcome outcome = SaveBookData(entry, traits_.rules, original_, *this);
         afterSave(outcome);
     });
 }
@@ -317,20 +313,4 @@ void BookForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void BookForm::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    // Unloading asks nothing and stores nothing; it hands the main window
-    // back with its list brought up to date.
-    runGuarded([] {
-        if (!formLoaded<frmTomevale>())
-            return;
-        frmTomevale* main = form<frmTomevale>();
-        main->setEnabled(true);
-        main->LoadBooks();
-    });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "book/BookSaveRules.h"
+#include "forms/ChildForm.h"
 #include "forms/ImageStoreGroup.h"
 #include "platform/FileDialog.h"
-
-#include <QWidget>
+#include "records/BookSaveRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // What sets the two book forms apart; everything else about them is shared.
-struct BookFormSpec {
+struct BookFormTraits {
     const char* objectName;
     const char* caption;
     BookRules rules;
@@ -28,18 +27,13 @@ struct BookFormSpec {
     bool lendGroup;
 };
 
-// The window both book forms are: the general details, the picture store, the
-// save through the shared rules, and the unloading that hands the main
-// window back.
-class BookForm : public QWidget, protected SaveView {
+// The window both book forms are: the general details, the picture store and
+// the save through the shared rules. Unloading asks nothing and stores
+// nothing; the main window takes control back by the hand-back signal.
+class BookForm : public ChildForm, protected SaveView {
     Q_OBJECT
-public:
-    // Whether the form has unloaded (it is then deleted once control returns
-    // to the event loop).
-    bool unloaded() const { return unloaded_; }
-
 protected:
-    explicit BookForm(const BookFormSpec& spec);
+    explicit BookForm(const BookFormTraits& traits);
 
     // Offers the names of the category, author, translator and publisher
     // tables in the combo boxes, with nothing picked.
@@ -52,11 +46,10 @@ protected:
     // Runs after each press of the save button, whatever the save did.
     virtual void afterSave(SaveOutcome outcome) = 0;
 
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    const BookFormSpec& spec_;
+    const BookFormTraits& traits_;
     OriginalValues original_;
 
     QGroupBox* GroupBox1;
@@ -99,6 +92,4 @@ private:
     void buildButtons();
     void setTabOrder();
     void saveClicked();
-
-    bool unloaded_ = false;
 };

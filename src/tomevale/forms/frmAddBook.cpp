@@ -1,13 +1,13 @@
 #include "forms/frmAddBook.h"
 
 #include "app/HandlerGuard.h"
-#include "book/BookRecord.h"
+#include "records/BookRecord.h"
 
 #include <QLineEdit>
 
 namespace {
 
-const BookFormSpec kAddBookForm{
+const BookFormTraits kAddBookForm{
     "frmAddBook", "Add New Book", kAddBookRules, "btnSave", "&Save", false,
 };
 

@@ -2,8 +2,8 @@
 
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
-#include "book/BookRecord.h"
 #include "platform/MessageBox.h"
+#include "records/BookRecord.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,7 +13,7 @@ namespace msg = tome::msg;
 
 namespace {
 
-const BookFormSpec kBookDataForm{
+const BookFormTraits kBookDataForm{
     "frmBookData", "Information", kBookDataRules, "btnUpdate", "&Update", true,
 };
 

@@ -2,12 +2,13 @@
 
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
-#include "app/OpenForms.h"
-#include "app/WindowRule.h"
-#include "books/BookFilters.h"
-#include "books/BookListModel.h"
-#include "books/BookStatus.h"
-#include "books/FilterBoxData.h"
+#include "booklist/BookFilters.h"
+#include "booklist/BookListModel.h"
+#include "booklist/BookStatus.h"
+#include "booklist/FilterBoxData.h"
+#include "forms/ChildForm.h"
+#include "forms/FormOpeners.h"
+#include "forms/WindowRule.h"
 #include "platform/ProgramEnd.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
@@ -26,7 +27,7 @@
 #include <QTableView>
 
 using namespace tome::ui;
-using namespace tome::books;
+using namespace tome::booklist;
 
 namespace {
 
@@ -161,15 +162,15 @@ frmTomevale::frmTomevale()
     connect(btnViewAll, &QPushButton::clicked, this, &frmTomevale::btnViewAll_Click);
 
     connect(PushButton1, &QPushButton::clicked, this,
-            [this] { openWindow(&FormOpeners::addBook); });
+            [this] { openWindow(&FormOpeners::addBook, true); });
     connect(PushButton2, &QPushButton::clicked, this,
-            [this] { openWindow(&FormOpeners::authorList); });
+            [this] { openWindow(&FormOpeners::authorList, true); });
     connect(PushButton3, &QPushButton::clicked, this,
-            [this] { openWindow(&FormOpeners::publisherList); });
+            [this] { openWindow(&FormOpeners::publisherList, true); });
     connect(PushButton4, &QPushButton::clicked, this,
-            [this] { openWindow(&FormOpeners::categoryList); });
+            [this] { openWindow(&FormOpeners::categoryList, true); });
     connect(PushButton5, &QPushButton::clicked, this,
-            [this] { openWindow(&FormOpeners::helpMenu); });
+            [this] { openWindow(&FormOpeners::helpMenu, false); });
 
     QWidget* const tabOrder[] = {livBookMain, cmbBookNo,   cmbBookName,    cmbAuthor,  cmbPublisher,
                                  cmbCategory, cmbStatus,   btnMultiFilter, btnViewAll, PushButton1,
@@ -323,19 +324,32 @@ void frmTomevale::livBookMain_ItemDblClick() {
     const QString name = bookListModel_->text(row, BookListModel::NameColumn);
     runGuarded([&] {
         const auto& load = formOpeners().bookDetail;
-        QWidget* detail = load ? load() : nullptr;
-        if (!detail)
-            return; // none attached, or the book is gone and the form closed itself
+        if (!load)
+            return;
+        ChildForm* detail = load();
+        if (!detail) {
+            // The book is gone: the form closed itself while loading, and
+            // the list is brought up to date so that the row goes too.
+            LoadBooks();
+            return;
+        }
         detail->setWindowTitle(QStringLiteral("Information - ") + name);
-        openChild(this, detail, OpenOrder::DisableThenShow);
+        openChild(this, detail, OpenOrder::DisableThenShow, [this] { LoadBooks(); });
     });
 }
 
-void frmTomevale::openWindow(std::function<QWidget*()> FormOpeners::*opener) {
+void frmTomevale::openWindow(std::function<ChildForm*()> FormOpeners::*opener, bool reload) {
     runGuarded([&] {
         const auto& load = formOpeners().*opener;
-        if (QWidget* child = load ? load() : nullptr)
-            openChild(this, child, OpenOrder::ShowThenDisable);
+        ChildForm* child = load ? load() : nullptr;
+        if (!child)
+            return;
+        std::function<void()> onReturn;
+        if (reload)
+            onReturn = [this] {
+                LoadBooks();
+            };
+        openChild(this, child, OpenOrder::ShowThenDisable, std::move(onReturn));
     });
 }
 
@@ -352,6 +366,12 @@ bool frmTomevale::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmTomevale::closeEvent(QCloseEvent* event) {
+    // While a child window is open the main window is disabled and refuses
+    // to close, so that the child's typing is never dropped.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, whatever else is open.
     tome::endProgram(0);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "books/CatalogueSnapshot.h"
+#include "booklist/CatalogueSnapshot.h"
 
 #include <functional>
 #include <QWidget>
 
+class ChildForm;
 struct FormOpeners;
 class QComboBox;
 class QGroupBox;
@@ -15,11 +16,11 @@ class QTableView;
 
 namespace tome {
 struct SqlStatement;
-namespace books {
+namespace booklist {
 class BookListModel;
 class BookNoBoxModel;
 class BookNameBoxModel;
-} // namespace books
+} // namespace booklist
 } // namespace tome
 
 // The catalogue's main window: the book list, its six filter boxes and the
@@ -48,7 +49,7 @@ public:
     // Opens the book of the selected row; nothing when no row is selected.
     void livBookMain_ItemDblClick();
 
-    tome::books::BookListModel* bookList() const { return bookListModel_; }
+    tome::booklist::BookListModel* bookList() const { return bookListModel_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,8 +59,10 @@ private:
     QComboBox* makeFilterBox(const QString& name, const QString& caption, const QString& label,
                              int column, int line);
     void wireFilterBox(QComboBox* box, void (frmTomevale::*handler)());
-    void runFilter(const tome::books::BookFilter& filter);
-    void openWindow(std::function<QWidget*()> FormOpeners::*opener);
+    void runFilter(const tome::booklist::BookFilter& filter);
+    // Opens a window under the window-opening rule; with `reload` the list
+    // and the filter boxes are read again when the window hands back.
+    void openWindow(std::function<ChildForm*()> FormOpeners::*opener, bool reload);
 
     QLabel* Image1;
     QLabel* Image2;
@@ -79,9 +82,9 @@ private:
     QPushButton* btnViewAll;
     QTableView* livBookMain;
 
-    tome::books::BookListModel* bookListModel_;
-    tome::books::BookNoBoxModel* bookNoBox_;
-    tome::books::BookNameBoxModel* bookNameBox_;
+    tome::booklist::BookListModel* bookListModel_;
+    tome::booklist::BookNoBoxModel* bookNoBox_;
+    tome::booklist::BookNameBoxModel* bookNameBox_;
     QStringListModel* authorBox_;
     QStringListModel* publisherBox_;
     QStringListModel* categoryBox_;
@@ -90,6 +93,6 @@ private:
     // The last full reading of the book table, and the filter that last put
     // its statement into SqlText: while SqlText still holds that statement
     // and the catalogue is unchanged, LoadFilter answers it from the rows.
-    tome::books::CatalogueSnapshot snapshot_;
-    tome::books::BookFilter lastFilter_;
+    tome::booklist::CatalogueSnapshot snapshot_;
+    tome::booklist::BookFilter lastFilter_;
 };

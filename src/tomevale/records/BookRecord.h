@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/BookEntry.h"
+#include "records/BookEntry.h"
 
 #include <optional>
 #include <QStringList>

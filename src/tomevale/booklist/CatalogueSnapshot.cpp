@@ -1,11 +1,11 @@
-#include "books/CatalogueSnapshot.h"
+#include "booklist/CatalogueSnapshot.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
 
 #include <sqlite3.h>
 
-namespace tome::books {
+namespace tome::booklist {
 
 namespace {
 
@@ -76,4 +76,4 @@ void CatalogueSnapshot::forget() {
     mark_ = CatalogueMark();
 }
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,9 +1,9 @@
-#include "books/FilterBoxData.h"
+#include "booklist/FilterBoxData.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
 
-namespace tome::books {
+namespace tome::booklist {
 
 std::vector<quint32> readNameOrder(const Connection& connection, const BookRows& allBooks) {
     // Equal names come in book-number order, as the index keeps them.
@@ -41,4 +41,4 @@ SqlStatement publisherBoxStatement() {
         QStringLiteral("SELECT PublisherName FROM tblPublisherData ORDER BY PublisherName"));
 }
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <QString>
 
-class QWidget;
+class ChildForm;
 
 // How the main window reaches the windows it opens. Each entry creates and
 // loads its window (the first use of a form loads it) and hands it back;
@@ -12,12 +11,12 @@ class QWidget;
 struct FormOpeners {
     // The book detail form for SelectedBookNo; no window when the form
     // closed itself during its load (the book no longer exists).
-    std::function<QWidget*()> bookDetail;
-    std::function<QWidget*()> addBook;
-    std::function<QWidget*()> authorList;
-    std::function<QWidget*()> publisherList;
-    std::function<QWidget*()> categoryList;
-    std::function<QWidget*()> helpMenu;
+    std::function<ChildForm*()> bookDetail;
+    std::function<ChildForm*()> addBook;
+    std::function<ChildForm*()> authorList;
+    std::function<ChildForm*()> publisherList;
+    std::function<ChildForm*()> categoryList;
+    std::function<ChildForm*()> helpMenu;
 };
 
 // The program's openers. Tests replace entries to watch the main window.

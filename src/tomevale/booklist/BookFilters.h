@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/RowFilter.h"
+#include "booklist/RowFilter.h"
 #include "db/SqlStatement.h"
 
 #include <optional>
@@ -9,7 +9,7 @@
 // The statements behind the main window's book list and its filter boxes.
 // Every typed text travels as a bound value, so quotes, "%" and "_" in a
 // name are found as they are written.
-namespace tome::books {
+namespace tome::booklist {
 
 // A filter's statement, and beside it the same condition as a test on rows
 // already read (none where the statement's result cannot be had that way
@@ -55,4 +55,4 @@ std::optional<SqlStatement> multiFilter(const QString& name, const QString& auth
 // "\" stand for themselves.
 QString containsPattern(const QString& text);
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,8 +1,8 @@
-#include "books/BookStatus.h"
+#include "booklist/BookStatus.h"
 
 #include <QByteArray>
 
-namespace tome::books {
+namespace tome::booklist {
 
 Mark readMark(std::string_view text) {
     // The stored marks are one character; the general reading is for the rest.
@@ -64,4 +64,4 @@ const QString& statusText(BookStatus status) {
     return at < statusTexts().size() ? statusTexts().at(at) : none;
 }
 
-} // namespace tome::books
+} // namespace tome::booklist

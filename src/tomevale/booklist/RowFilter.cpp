@@ -1,9 +1,9 @@
-#include "books/RowFilter.h"
+#include "booklist/RowFilter.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace tome::books {
+namespace tome::booklist {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::vector<quint32> pickRows(const BookRows& rows, const RowFilter& filter) {
     return picked;
 }
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,9 +1,9 @@
-#include "book/BookSaveRules.h"
+#include "records/BookSaveRules.h"
 
 #include "app/modVariables.h"
 #include "AppFolder.h"
-#include "book/BookRecord.h"
 #include "platform/MessageBox.h"
+#include "records/BookRecord.h"
 
 using tome::SqlStatement;
 namespace msg = tome::msg;

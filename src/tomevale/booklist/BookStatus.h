@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <string_view>
 
-namespace tome::books {
+namespace tome::booklist {
 
 // What the book list shows in its "Status" column, from the book's three
 // marks. Kept as a small code so that a list of a million books stores one
@@ -43,4 +43,4 @@ const QString& statusText(BookStatus status);
 // The five texts in the order the status filter box lists them.
 const QStringList& statusTexts();
 
-} // namespace tome::books
+} // namespace tome::booklist

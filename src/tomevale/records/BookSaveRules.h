@@ -1,6 +1,7 @@
 #pragma once
 
-#include "book/BookEntry.h"
+#include "records/BookEntry.h"
+#include "records/Placeholders.h"
 
 // The rules both book forms apply when a book is saved. The forms differ
 // only in the points of BookRules; everything else, every message and every
@@ -60,8 +61,3 @@ void AddCategory(const BookEntry& entry);
 // Stores the book as the rules say (a new record and the counter, or the
 // existing record), with its names, in one transaction, then reports it.
 SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules);
-
-// The placeholders of empty boxes.
-inline constexpr const char* kUnknown = "Unknown";
-inline constexpr const char* kNone = "(None)";
-inline constexpr const char* kNoData = "(No Data)";

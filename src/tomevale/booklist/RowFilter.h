@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/BookRows.h"
+#include "booklist/BookRows.h"
 
 #include <QByteArray>
 #include <string_view>
@@ -9,7 +9,7 @@
 // The filters' statements answered from rows already read: each test here
 // keeps exactly the books that its statement on the book table keeps, in
 // book-number order when the rows are.
-namespace tome::books {
+namespace tome::booklist {
 
 struct RowFilter {
     enum class Kind : quint8 {
@@ -44,4 +44,4 @@ bool likeContains(std::string_view haystack, std::string_view needle);
 // texts (BookRows::plainTexts) for a Contains filter.
 std::vector<quint32> pickRows(const BookRows& rows, const RowFilter& filter);
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "books/BookFilters.h"
-#include "books/BookRows.h"
+#include "booklist/BookFilters.h"
+#include "booklist/BookRows.h"
 
 #include <optional>
 #include <vector>
@@ -10,7 +10,7 @@ namespace tome {
 class Connection;
 }
 
-namespace tome::books {
+namespace tome::booklist {
 
 // Where the catalogue stands, as one connection sees it: any write made
 // through the connection (to any table) moves its change count, a commit by
@@ -67,4 +67,4 @@ private:
     CatalogueMark mark_;
 };
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/BookStatus.h"
+#include "booklist/BookStatus.h"
 
 #include <memory>
 #include <QString>
@@ -14,7 +14,7 @@ class Connection;
 struct SqlStatement;
 } // namespace tome
 
-namespace tome::books {
+namespace tome::booklist {
 
 // Texts that repeat from book to book (authors, publishers, categories),
 // each kept once and referred to by number.
@@ -73,7 +73,7 @@ public:
     }
     BookStatus status(qsizetype row) const { return BookStatus(status_[std::size_t(row)]); }
     quint8 marks(qsizetype row) const { return marks_[std::size_t(row)]; }
-    const QString& statusText(qsizetype row) const { return books::statusText(status(row)); }
+    const QString& statusText(qsizetype row) const { return booklist::statusText(status(row)); }
 
     // The row that holds a book number, or -1. Rows in book-number order
     // are found directly; any other order falls back to a search.
@@ -122,4 +122,4 @@ using SharedBookRows = std::shared_ptr<const BookRows>;
 // read when the statement has it, and left empty otherwise.
 std::shared_ptr<BookRows> readBookRows(const Connection& connection, const SqlStatement& statement);
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "books/BookRows.h"
+#include "booklist/BookRows.h"
 
 #include <QAbstractTableModel>
 #include <vector>
 
-namespace tome::books {
+namespace tome::booklist {
 
 // The book list's six columns over BookRows: texts are made only for the
 // rows on screen, so the list holds a million books without a widget item
@@ -79,4 +79,4 @@ private:
     std::vector<quint32> order_;
 };
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,8 +1,8 @@
-#include "books/BookListModel.h"
+#include "booklist/BookListModel.h"
 
 #include <limits>
 
-namespace tome::books {
+namespace tome::booklist {
 
 namespace {
 
@@ -126,4 +126,4 @@ QVariant BookNameBoxModel::data(const QModelIndex& index, int role) const {
     return rows_->name(qsizetype(order_[std::size_t(index.row())]));
 }
 
-} // namespace tome::books
+} // namespace tome::booklist

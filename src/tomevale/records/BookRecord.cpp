@@ -1,4 +1,4 @@
-#include "book/BookRecord.h"
+#include "records/BookRecord.h"
 
 #include "app/modVariables.h"
 

@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "start/Startup.h"
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"

@@ -1,8 +1,8 @@
-#include "books/BookFilters.h"
+#include "booklist/BookFilters.h"
 
-#include "books/BookStatus.h"
+#include "booklist/BookStatus.h"
 
-namespace tome::books {
+namespace tome::booklist {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::optional<SqlStatement> multiFilter(const QString& name, const QString& auth
     return statement;
 }
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/BookRows.h"
+#include "booklist/BookRows.h"
 
 #include <QStringList>
 #include <vector>
@@ -10,7 +10,7 @@ class Connection;
 }
 
 // What the filter boxes list, read in one statement each.
-namespace tome::books {
+namespace tome::booklist {
 
 // The rows of a full book list (every book, in book-number order) in the
 // order of the books' names, as the name box lists them: read from the
@@ -25,4 +25,4 @@ SqlStatement categoryBoxStatement();
 SqlStatement authorBoxStatement();
 SqlStatement publisherBoxStatement();
 
-} // namespace tome::books
+} // namespace tome::booklist

@@ -1,4 +1,4 @@
-#include "books/BookRows.h"
+#include "booklist/BookRows.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace tome::books {
+namespace tome::booklist {
 
 bool isPlainUtf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -200,4 +200,4 @@ std::shared_ptr<BookRows> readBookRows(const Connection& connection,
     return rows;
 }
 
-} // namespace tome::books
+} // namespace tome::booklist
