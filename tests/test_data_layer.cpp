@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using tome::Connection;
 using tome::DbError;
@@ -20,6 +21,39 @@ class TestDataLayer : public QObject {
 private:
     std::unique_ptr<TempAppFolder> folder_;
     Connection db_;
+
+    // Categories "C0000" .. in one transaction, with descriptions "d<n>".
+    void addCategories(int count) {
+        tome::Transaction transaction(db_);
+        for (int i = 0; i < count; ++i)
+            db_.execute(SqlStatement(QStringLiteral("INSERT INTO tblCategory VALUES (?, ?)"),
+                                     {QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
+                                      QStringLiteral("d%1").arg(i)}));
+        transaction.commit();
+    }
+
+    // Counts the rows every statement on the connection hands out.
+    struct RowCounter {
+        sqlite3* db;
+        qint64 rows = 0;
+        explicit RowCounter(Connection& connection) : db(connection.handle()) {
+            sqlite3_trace_v2(
+                db, SQLITE_TRACE_ROW,
+                [](unsigned, void* self, void*, void*) {
+                    ++static_cast<RowCounter*>(self)->rows;
+                    return 0;
+                },
+                this);
+        }
+        ~RowCounter() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+    };
+
+    static QStringList namesInOrder(Recordset& rs) {
+        QStringList names;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            names << rs.text(QStringLiteral("CategoryName"));
+        return names;
+    }
 
     void addCategory(const QString& name, const QString& description) {
         Recordset rs;
@@ -181,6 +215,85 @@ private slots:
         while (count.next())
             names << count.text(0);
         QCOMPARE(names, QStringList{QStringLiteral("Kept")});
+    }
+
+    void addingToAWholeTableReadsNoRow() {
+        addCategories(500);
+        RowCounter counter(db_);
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory")), db_);
+        rs.addNew();
+        rs.setField(QStringLiteral("CategoryName"), QStringLiteral("New"));
+        rs.update();
+        rs.close();
+        QCOMPARE(counter.rows, 0);
+
+        // A count of a large result reads a handful of rows, not all of them.
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryName")),
+                db_);
+        QCOMPARE(rs.recordCount(), 501);
+        QVERIFY2(counter.rows < 100, qPrintable(QString::number(counter.rows)));
+        // The rows then read are the whole result, in order.
+        const QStringList names = namesInOrder(rs);
+        QCOMPARE(names.size(), 501);
+        QCOMPARE(names.first(), QStringLiteral("C0000"));
+        QCOMPARE(names.last(), QStringLiteral("New"));
+    }
+
+    // Rows inserted through the recordset follow the statement's own rows,
+    // each once, however far the statement had been read.
+    void insertedRowsFollowTheResult_data() {
+        QTest::addColumn<int>("before");    // rows in the table
+        QTest::addColumn<int>("readFirst"); // -1: nothing; 0: the count; n: n rows
+        QTest::newRow("nothing read, small") << 5 << -1;
+        QTest::newRow("nothing read, large") << 300 << -1;
+        QTest::newRow("counted, large") << 300 << 0;
+        QTest::newRow("part read, large") << 300 << 100;
+        QTest::newRow("all read") << 300 << 300;
+        QTest::newRow("empty table, counted") << 0 << 0;
+    }
+    void insertedRowsFollowTheResult() {
+        QFETCH(int, before);
+        QFETCH(int, readFirst);
+        addCategories(before);
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryName")),
+                db_);
+        if (readFirst == 0)
+            QCOMPARE(rs.recordCount(), before);
+        for (int i = 0; i < readFirst; ++i)
+            rs.moveNext();
+        rs.addNew();
+        // Sorts first: the database would put it ahead of every other row.
+        rs.setField(QStringLiteral("CategoryName"), QStringLiteral("A new one"));
+        rs.update();
+        QCOMPARE(rs.text(QStringLiteral("CategoryName")), QStringLiteral("A new one"));
+        QCOMPARE(rs.text(QStringLiteral("CategoryDiscription")), QString());
+        QCOMPARE(rs.recordCount(), before + 1);
+        const QStringList names = namesInOrder(rs);
+        QCOMPARE(names.size(), before + 1);
+        QCOMPARE(names.last(), QStringLiteral("A new one"));
+        if (before > 0)
+            QCOMPARE(names.first(), QStringLiteral("C0000"));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), before + 1);
+    }
+
+    void changeWhileReadingShowsEveryRowOnce() {
+        addCategories(300);
+        Recordset rs;
+        rs.open(SqlStatement(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryName")),
+                db_);
+        QCOMPARE(rs.recordCount(), 300);
+        rs.moveNext();
+        // Moves the row past all the rows the statement has yet to give.
+        rs.setField(QStringLiteral("CategoryName"), QStringLiteral("Z moved"));
+        rs.update();
+        QCOMPARE(rs.text(QStringLiteral("CategoryName")), QStringLiteral("Z moved"));
+        const QStringList names = namesInOrder(rs);
+        QCOMPARE(names.size(), 300);
+        QCOMPARE(names.at(1), QStringLiteral("Z moved"));
+        QCOMPARE(names.count(QStringLiteral("Z moved")), 1);
+        QCOMPARE(names.at(2), QStringLiteral("C0002"));
     }
 
     void deleteRunsOnTheConnection() {

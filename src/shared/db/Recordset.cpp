@@ -25,7 +25,14 @@ DbError misuse(const QString& message) {
     return DbError(SQLITE_MISUSE, message);
 }
 
+// How many rows a count reads before it asks the database for the number
+// instead: enough for every lookup, far too few to matter for a whole table.
+constexpr qsizetype kCountedByReading = 64;
+
 } // namespace
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
 
 void Recordset::open(const SqlStatement& statement, Connection& connection) {
     close();
@@ -37,37 +44,96 @@ void Recordset::open(const SqlStatement& statement, Connection& connection) {
                                              QRegularExpression::CaseInsensitiveOption);
         source.text.replace(star, QStringLiteral("SELECT rowid, *"));
     }
-    Query query(connection, source);
+    // Prepared now, so that a statement the database refuses fails here;
+    // stepped only when rows are asked for.
+    auto query = std::make_unique<Query>(connection, source);
     const int first = table_.isEmpty() ? 0 : 1;
-    const int count = query.columnCount();
+    const int count = query->columnCount();
     for (int c = first; c < count; ++c) {
-        const QString name = query.columnName(c);
+        const QString name = query->columnName(c);
         columns_ << name;
         index_.insert(name.toLower(), c - first);
     }
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(count - first);
-        for (int c = first; c < count; ++c)
-            row << query.value(c);
-        rows_ << row;
-        if (first)
-            rowIds_ << query.int64(0);
-    }
+    query_ = std::move(query);
+    statement_ = statement;
     connection_ = &connection;
     current_ = 0;
 }
 
 void Recordset::close() {
     connection_ = nullptr;
+    query_.reset();
+    statement_ = SqlStatement();
     table_.clear();
     columns_.clear();
     index_.clear();
     rows_.clear();
-    rowIds_.clear();
+    added_.clear();
+    addedIds_.clear();
     current_ = 0;
+    onAdded_ = false;
+    count_.reset();
     adding_ = false;
     pending_.clear();
+}
+
+bool Recordset::readThrough(qsizetype row) const {
+    const bool identified = !table_.isEmpty();
+    const int first = identified ? 1 : 0;
+    const int count = int(columns_.size()) + first;
+    while (query_ && rows_.size() <= row) {
+        if (!query_->next()) {
+            finishReading();
+            break;
+        }
+        Row read;
+        if (identified) {
+            read.rowId = query_->int64(0);
+            if (addedIds_.contains(read.rowId))
+                continue;
+        }
+        read.values.reserve(count - first);
+        for (int c = first; c < count; ++c)
+            read.values << query_->value(c);
+        rows_ << std::move(read);
+    }
+    return row >= 0 && row < rows_.size();
+}
+
+void Recordset::readAll() const {
+    while (query_)
+        readThrough(rows_.size());
+}
+
+// The statement is done with: its handle goes (and with it the database's
+// read lock), and the rows inserted meanwhile take their places after it.
+void Recordset::finishReading() const {
+    query_.reset();
+    count_.reset();
+    if (onAdded_) {
+        current_ += rows_.size();
+        onAdded_ = false;
+    }
+    rows_ << added_;
+    added_.clear();
+    addedIds_.clear();
+}
+
+qint64 Recordset::countUnread() const {
+    if (!count_) {
+        try {
+            Query counted(
+                *connection_,
+                SqlStatement(QStringLiteral("SELECT count(*) FROM (%1)").arg(statement_.text),
+                             statement_.values));
+            count_ = counted.next() ? counted.int64(0) : 0;
+        } catch (const DbError&) {
+            // Not a statement that can stand inside another: count by reading.
+            readAll();
+            return rows_.size();
+        }
+    }
+    return *count_;
 }
 
 void Recordset::requireOpen() const {
@@ -77,32 +143,52 @@ void Recordset::requireOpen() const {
 
 void Recordset::requireRow() const {
     requireOpen();
-    if (current_ < 0 || current_ >= rows_.size())
+    if (onAdded_)
+        return;
+    if (!readThrough(current_))
         throw misuse(QStringLiteral("There is no current row."));
+}
+
+Recordset::Row& Recordset::currentRow() const {
+    requireRow();
+    Row& row = onAdded_ ? added_[current_] : rows_[current_];
+    if (!row.loaded) {
+        row.values = readRow(row.rowId);
+        row.loaded = true;
+    }
+    return row;
 }
 
 qint64 Recordset::recordCount() const {
     requireOpen();
-    return rows_.size();
+    if (query_ && !added_.isEmpty())
+        readAll();
+    if (query_)
+        readThrough(kCountedByReading);
+    return query_ ? countUnread() : rows_.size();
 }
 
 bool Recordset::eof() const {
     requireOpen();
-    return current_ >= rows_.size();
+    return !onAdded_ && !readThrough(current_);
 }
 
 bool Recordset::bof() const {
     requireOpen();
-    return rows_.isEmpty() || current_ < 0;
+    return (!readThrough(0) && added_.isEmpty()) || current_ < 0;
 }
 
 void Recordset::moveFirst() {
     requireOpen();
+    if (onAdded_)
+        readAll();
     current_ = 0;
 }
 
 void Recordset::moveNext() {
     requireRow();
+    if (onAdded_)
+        readAll();
     ++current_;
 }
 
@@ -122,8 +208,7 @@ QVariant Recordset::field(const QString& name) const {
         if (adding_)
             return QVariant();
     }
-    requireRow();
-    return rows_.at(current_).at(column);
+    return currentRow().values.at(column);
 }
 
 void Recordset::addNew() {
@@ -187,10 +272,17 @@ void Recordset::update() {
                            marks.join(QStringLiteral(", ")));
         }
         connection_->execute(SqlStatement(sql, values));
-        const qint64 rowId = connection_->lastInsertRowId();
-        rows_ << readRow(rowId);
-        rowIds_ << rowId;
-        current_ = rows_.size() - 1;
+        // The new row is read back only when one of its values is asked for.
+        Row added{connection_->lastInsertRowId(), {}, false};
+        if (query_) {
+            addedIds_.insert(added.rowId);
+            added_ << std::move(added);
+            current_ = added_.size() - 1;
+            onAdded_ = true;
+        } else {
+            rows_ << std::move(added);
+            current_ = rows_.size() - 1;
+        }
         adding_ = false;
         pending_.clear();
         return;
@@ -198,14 +290,19 @@ void Recordset::update() {
     requireRow();
     if (names.isEmpty())
         return;
+    // A change could move a row the statement has yet to reach (an ORDER BY
+    // on the changed column): the rest of the result is read first.
+    readAll();
+    Row& row = onAdded_ ? added_[current_] : rows_[current_];
     QStringList sets;
     for (const QString& name : std::as_const(names))
         sets << QStringLiteral("\"%1\" = ?").arg(name);
-    values << rowIds_.at(current_);
+    values << row.rowId;
     connection_->execute(SqlStatement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                           .arg(quotedTable, sets.join(QStringLiteral(", "))),
                                       values));
-    rows_[current_] = readRow(rowIds_.at(current_));
+    row.values = readRow(row.rowId);
+    row.loaded = true;
     pending_.clear();
 }
 
