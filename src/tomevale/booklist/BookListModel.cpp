@@ -1,5 +1,8 @@
 #include "booklist/BookListModel.h"
 
+#include "booklist/FilterBoxData.h"
+#include "booklist/TextOrder.h"
+
 #include <limits>
 
 namespace tome::booklist {
@@ -107,23 +110,101 @@ QVariant BookNoBoxModel::data(const QModelIndex& index, int role) const {
     return rows_->bookNoText(index.row());
 }
 
-void BookNameBoxModel::setRows(SharedBookRows rows, std::vector<quint32> order) {
+QModelIndexList BookNoBoxModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                      int hits, Qt::MatchFlags flags) const {
+    if (!rows_ || !asksExactText(start, role, value, hits, flags))
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    // An entry's text is its number as QString::number writes it.
+    const QString text = value.toString();
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok || QString::number(number) != text)
+        return {};
+    const qsizetype row = rows_->rowOfBookNo(number);
+    if (row < 0 || row >= rowCount())
+        return {};
+    return {index(int(row))};
+}
+
+void BookNameBoxModel::setRows(SharedBookRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
-    order_ = std::move(order);
+    order_.reset();
     endResetModel();
 }
 
+const std::vector<quint32>& BookNameBoxModel::order() const {
+    if (!order_)
+        order_ = rows_ ? nameOrder(*rows_) : std::vector<quint32>();
+    return *order_;
+}
+
 int BookNameBoxModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !rows_)
-        return 0;
-    return int(std::min<std::size_t>(order_.size(), std::numeric_limits<int>::max()));
+    return parent.isValid() ? 0 : viewRows(rows_);
 }
 
 QVariant BookNameBoxModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !rows_ || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    return rows_->name(qsizetype(order_[std::size_t(index.row())]));
+    return rows_->name(qsizetype(order()[std::size_t(index.row())]));
+}
+
+QModelIndexList BookNameBoxModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                        int hits, Qt::MatchFlags flags) const {
+    // Names that are not plain UTF-8 may read as another text than their
+    // bytes say: those are compared one by one.
+    const std::optional<QByteArray> needle =
+        asksExactText(start, role, value, hits, flags) ? exactUtf8(value) : std::nullopt;
+    if (!rows_ || !rows_->plainTexts() || !needle)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const std::vector<quint32>& names = order();
+    const BookRows& rows = *rows_;
+    const qsizetype at = findExactText(
+        qsizetype(names.size()),
+        [&](qsizetype i) { return rows.nameUtf8(qsizetype(names[std::size_t(i)])); },
+        std::string_view(needle->constData(), std::size_t(needle->size())));
+    if (at < 0 || at >= rowCount())
+        return {};
+    return {index(int(at))};
+}
+
+void TextBoxModel::setTexts(QStringList texts) {
+    beginResetModel();
+    texts_ = std::move(texts);
+    utf8_.clear();
+    utf8_.reserve(std::size_t(texts_.size()));
+    ordered_ = true;
+    for (const QString& text : std::as_const(texts_)) {
+        QByteArray bytes = text.toUtf8();
+        utf8_.emplace_back(bytes.constData(), std::size_t(bytes.size()));
+        if (utf8_.size() > 1 && nocaseCompare(utf8_[utf8_.size() - 2], utf8_.back()) > 0)
+            ordered_ = false;
+    }
+    endResetModel();
+}
+
+int TextBoxModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(texts_.size());
+}
+
+QVariant TextBoxModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= texts_.size() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return texts_.at(index.row());
+}
+
+QModelIndexList TextBoxModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                    int hits, Qt::MatchFlags flags) const {
+    const std::optional<QByteArray> needle =
+        asksExactText(start, role, value, hits, flags) ? exactUtf8(value) : std::nullopt;
+    if (!ordered_ || !needle)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const qsizetype at = findExactText(
+        qsizetype(utf8_.size()),
+        [this](qsizetype i) { return std::string_view(utf8_[std::size_t(i)]); },
+        std::string_view(needle->constData(), std::size_t(needle->size())));
+    return at < 0 ? QModelIndexList() : QModelIndexList{index(int(at))};
 }
 
 } // namespace tome::booklist

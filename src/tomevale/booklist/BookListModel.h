@@ -2,7 +2,10 @@
 
 #include "booklist/BookRows.h"
 
+#include <optional>
 #include <QAbstractTableModel>
+#include <QStringList>
+#include <string>
 #include <vector>
 
 namespace tome::booklist {
@@ -59,24 +62,57 @@ public:
     void setRows(SharedBookRows rows);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A number's entry is found without looking at the others.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
 private:
     SharedBookRows rows_;
 };
 
 // The name filter box's entries: every book's name in name order, as row
-// numbers into the book list's rows, so the names are not held twice.
+// numbers into the book list's rows, so the names are not held twice. The
+// order is made from the rows the first time an entry is asked for.
 class BookNameBoxModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
-    void setRows(SharedBookRows rows, std::vector<quint32> order);
+    void setRows(SharedBookRows rows);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A name is found by halving the ordered entries.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
+    bool orderMade() const { return order_.has_value(); }
 
 private:
+    const std::vector<quint32>& order() const;
+
     SharedBookRows rows_;
-    std::vector<quint32> order_;
+    mutable std::optional<std::vector<quint32>> order_;
+};
+
+// The author, publisher and category boxes' entries, in the order the
+// database gives them. While that is NOCASE order (it is, for the
+// catalogue's own tables), a text is found by halving them.
+class TextBoxModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setTexts(QStringList texts);
+    const QStringList& texts() const { return texts_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
+
+private:
+    QStringList texts_;
+    std::vector<std::string> utf8_;
+    bool ordered_ = true;
 };
 
 } // namespace tome::booklist

@@ -12,10 +12,10 @@ class Connection;
 // What the filter boxes list, read in one statement each.
 namespace tome::booklist {
 
-// The rows of a full book list (every book, in book-number order) in the
-// order of the books' names, as the name box lists them: read from the
-// name index, so a million names are ordered without sorting them here.
-std::vector<quint32> readNameOrder(const Connection& connection, const BookRows& allBooks);
+// The rows in the order of the books' names, as the name box lists them and
+// as the database orders the name column: NOCASE, and equal names by book
+// number.
+std::vector<quint32> nameOrder(const BookRows& rows);
 
 // One text column of a statement's rows, in the statement's order.
 QStringList readTextColumn(const Connection& connection, const SqlStatement& statement);

@@ -69,8 +69,8 @@ frmTomevale::frmTomevale()
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       bookListModel_(new BookListModel(this)), bookNoBox_(new BookNoBoxModel(this)),
-      bookNameBox_(new BookNameBoxModel(this)), authorBox_(new QStringListModel(this)),
-      publisherBox_(new QStringListModel(this)), categoryBox_(new QStringListModel(this)),
+      bookNameBox_(new BookNameBoxModel(this)), authorBox_(new TextBoxModel(this)),
+      publisherBox_(new TextBoxModel(this)), categoryBox_(new TextBoxModel(this)),
       statusBox_(new QStringListModel(this)) {
     setObjectName(QStringLiteral("frmTomevale"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -223,10 +223,10 @@ void frmTomevale::wireFilterBox(QComboBox* box, void (frmTomevale::*handler)()) 
 void frmTomevale::LoadBooks() {
     bookListModel_->setRows(nullptr);
     bookNoBox_->setRows(nullptr);
-    bookNameBox_->setRows(nullptr, {});
-    authorBox_->setStringList({});
-    publisherBox_->setStringList({});
-    categoryBox_->setStringList({});
+    bookNameBox_->setRows(nullptr);
+    authorBox_->setTexts({});
+    publisherBox_->setTexts({});
+    categoryBox_->setTexts({});
     statusBox_->setStringList(statusTexts());
 
     if (DbRecordset().state() == 1)
@@ -238,10 +238,10 @@ void frmTomevale::LoadBooks() {
     // share one reading of the book table, which the filters use as well.
     const SharedBookRows books = snapshot_.read(DbConnection(), SqlText);
     bookNoBox_->setRows(books);
-    bookNameBox_->setRows(books, readNameOrder(DbConnection(), *books));
-    categoryBox_->setStringList(readTextColumn(DbConnection(), categoryBoxStatement()));
-    authorBox_->setStringList(readTextColumn(DbConnection(), authorBoxStatement()));
-    publisherBox_->setStringList(readTextColumn(DbConnection(), publisherBoxStatement()));
+    bookNameBox_->setRows(books);
+    categoryBox_->setTexts(readTextColumn(DbConnection(), categoryBoxStatement()));
+    authorBox_->setTexts(readTextColumn(DbConnection(), authorBoxStatement()));
+    publisherBox_->setTexts(readTextColumn(DbConnection(), publisherBoxStatement()));
     bookListModel_->setRows(books);
 
     for (QComboBox* box : {cmbBookNo, cmbBookName, cmbAuthor, cmbPublisher, cmbCategory, cmbStatus})

@@ -20,6 +20,7 @@ namespace booklist {
 class BookListModel;
 class BookNoBoxModel;
 class BookNameBoxModel;
+class TextBoxModel;
 } // namespace booklist
 } // namespace tome
 
@@ -85,9 +86,9 @@ private:
     tome::booklist::BookListModel* bookListModel_;
     tome::booklist::BookNoBoxModel* bookNoBox_;
     tome::booklist::BookNameBoxModel* bookNameBox_;
-    QStringListModel* authorBox_;
-    QStringListModel* publisherBox_;
-    QStringListModel* categoryBox_;
+    tome::booklist::TextBoxModel* authorBox_;
+    tome::booklist::TextBoxModel* publisherBox_;
+    tome::booklist::TextBoxModel* categoryBox_;
     QStringListModel* statusBox_;
 
     // The last full reading of the book table, and the filter that last put
