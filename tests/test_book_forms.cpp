@@ -4,7 +4,7 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
-#include "CatalogueFixture.h"
+#include "BookFormScene.h"
 #include "forms/FormOpeners.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
@@ -26,121 +26,6 @@
 #include <QtTest>
 
 using namespace tome;
-
-namespace {
-
-template <class T> T* child(QWidget* form, const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-QString text(QWidget* form, const char* name) {
-    QWidget* w = child<QWidget>(form, name);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line->text();
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentText();
-    if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
-        return notes->toPlainText();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* group = qobject_cast<QGroupBox*>(w))
-        return group->title();
-    qFatal("no text in %s", name);
-}
-
-void type(QWidget* form, const char* name, const QString& value) {
-    QWidget* w = child<QWidget>(form, name);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        combo->setEditText(value);
-    else if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
-        notes->setPlainText(value);
-}
-
-void click(QWidget* form, const char* name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
-}
-
-QStringList items(QWidget* form, const char* name) {
-    auto* combo = child<QComboBox>(form, name);
-    QStringList result;
-    for (int i = 0; i < combo->count(); ++i)
-        result << combo->itemText(i);
-    return result;
-}
-
-template <class Form> void dropForm() {
-    if (formLoaded<Form>())
-        delete form<Form>();
-}
-
-// A catalogue, the main window (shown, as the user sees it) and the scripts
-// that stand in for message boxes and the program's end.
-struct Scene {
-    CatalogueFixture db;
-    msg::Script boxes;
-    QList<int> ends;
-    frmTomevale* main;
-
-    Scene() {
-        setEndHandler([this](int code) { ends << code; });
-        main = form<frmTomevale>();
-        main->show();
-    }
-    ~Scene() {
-        dropForm<frmAddBook>();
-        dropForm<frmBookData>();
-        dropForm<frmTomevale>();
-        setEndHandler({});
-        SelectedBookNo.clear();
-    }
-
-    // "&Add Book" on the main window.
-    frmAddBook* openAdd() {
-        click(main, "PushButton1");
-        return formLoaded<frmAddBook>() ? form<frmAddBook>() : nullptr;
-    }
-
-    QTableView* list() const { return child<QTableView>(main, "livBookMain"); }
-
-    // The book numbers the main window's list shows, top to bottom.
-    QStringList listed() const {
-        QStringList numbers;
-        const QAbstractItemModel* model = list()->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            numbers << model->index(row, 0).data().toString();
-        return numbers;
-    }
-
-    // Opens a book's row on the main window with the Enter key. The list is
-    // reloaded first unless the caller has set it up as it wants it.
-    frmBookData* openDetail(const QString& bookNo, bool reload = true) {
-        if (reload)
-            main->LoadBooks();
-        const int row = int(listed().indexOf(bookNo));
-        if (row < 0)
-            qFatal("book %s is not listed", qPrintable(bookNo));
-        list()->setFocus();
-        list()->selectRow(row);
-        QTest::keyClick(list(), Qt::Key_Return);
-        if (!formLoaded<frmBookData>() || form<frmBookData>()->unloaded())
-            return nullptr;
-        return form<frmBookData>();
-    }
-};
-
-// The form has unloaded and the main window is back, enabled.
-template <class Form> bool handedBack(Scene& scene) {
-    return (!formLoaded<Form>() || form<Form>()->unloaded()) && scene.main->isEnabled();
-}
-
-} // namespace
 
 class TestBookForms : public QObject {
     Q_OBJECT
@@ -184,7 +69,7 @@ private slots:
         QCOMPARE(text(add, "btnCancel"), QStringLiteral("&Cancel"));
         QVERIFY(!add->findChild<QGroupBox*>("GroupBox2"));
 
-        // The picture store as designed; its buttons do nothing yet.
+        // The picture store as designed.
         QVERIFY(child<QPushButton>(add, "btnLoadImage")->isEnabled());
         QVERIFY(child<QPushButton>(add, "btnTakeSanpshot")->isEnabled());
         QVERIFY(!child<QPushButton>(add, "btnSaveImage")->isEnabled());

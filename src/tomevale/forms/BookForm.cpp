@@ -1,7 +1,11 @@
 #include "forms/BookForm.h"
 
 #include "app/HandlerGuard.h"
+#include "app/modVariables.h"
 #include "forms/DatePicker.h"
+#include "forms/frmEditName.h"
+#include "forms/WindowRule.h"
+#include "pictures/PictureStore.h"
 #include "records/BookRecord.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
@@ -90,6 +94,8 @@ BookForm::BookForm(const BookFormTraits& traits) : traits_(traits) {
 
     buildGeneralDetails();
     store_ = buildImageStore(this);
+    pictures_ = new ImageStore(this, store_, CommonDialog, [this] { return txtBookNo->text(); });
+    connect(store_.btnRename, &QPushButton::clicked, this, &BookForm::btnRename_Click);
     if (traits.lendGroup)
         buildLendGroup();
     buildButtons();
@@ -279,6 +285,28 @@ void BookForm::setLendControlsEnabled(bool enabled) {
     txtLendPerson->setEnabled(enabled);
     dtLend->setEnabled(enabled);
     dtRecive->setEnabled(enabled);
+}
+
+void BookForm::RefreshList() {
+    pictures_->RefreshList(traits_.listsSelectedBook ? SelectedBookNo : txtBookNo->text());
+}
+
+void BookForm::loadPictureList() {
+    if (traits_.fillsPictureListOnLoad)
+        RefreshList();
+    else
+        // Pictures filed under this number by an add that was cancelled
+        // belong to no book; their files stay where they are.
+        tome::pictures::PictureStore(DbConnection()).removeForBook(txtBookNo->text());
+}
+
+void BookForm::btnRename_Click() {
+    runGuarded([this] {
+        EditNameDialog* dialog = traits_.renameDialog();
+        // The list shows the new title before the form is handed back.
+        connect(dialog, &EditNameDialog::renamed, this, &BookForm::RefreshList);
+        openChild(this, dialog, OpenOrder::DisableThenShow);
+    });
 }
 
 void BookForm::saveClicked() {

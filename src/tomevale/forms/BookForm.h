@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class DatePicker;
+class EditNameDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,15 @@ struct BookFormTraits {
     // cancel buttons in a column beside it. Otherwise the number note and the
     // save and cancel buttons in a row.
     bool lendGroup;
+    // The picture store: both forms file pictures under their number box
+    // (the detail form's book, the add-book form's proposed number). They
+    // differ in the rename dialog "&Rename" opens, in the book RefreshList
+    // lists (the shared SelectedBookNo, or the number box), and in the
+    // load: the detail form fills the list, the add-book form removes the
+    // records left under its number by an add that was cancelled.
+    EditNameDialog* (*renameDialog)();
+    bool listsSelectedBook;
+    bool fillsPictureListOnLoad;
 };
 
 // The window both book forms are: the general details, the picture store and
@@ -32,6 +42,10 @@ struct BookFormTraits {
 // nothing; the main window takes control back by the hand-back signal.
 class BookForm : public ChildForm, protected SaveView {
     Q_OBJECT
+public:
+    // Refills the picture list from the picture records of the form's book.
+    void RefreshList();
+
 protected:
     explicit BookForm(const BookFormTraits& traits);
 
@@ -42,6 +56,8 @@ protected:
     void showEntry(const BookEntry& entry) override;
     void focusBookName() override;
     void setLendControlsEnabled(bool enabled);
+    // The picture list's part of the form's load.
+    void loadPictureList();
 
     // Runs after each press of the save button, whatever the save did.
     virtual void afterSave(SaveOutcome outcome) = 0;
@@ -72,6 +88,7 @@ protected:
     QCheckBox* chkMine;
     QCheckBox* chkRead;
     ImageStoreControls store_;
+    ImageStore* pictures_;
     tome::CommonDialog CommonDialog;
 
     QPushButton* saveButton_;
@@ -92,4 +109,5 @@ private:
     void buildButtons();
     void setTabOrder();
     void saveClicked();
+    void btnRename_Click();
 };

@@ -1,12 +1,22 @@
 #include "forms/ImageStoreGroup.h"
 
+#include "app/HandlerGuard.h"
+#include "app/modVariables.h"
+#include "FileCopy.h"
 #include "forms/PicturePlaceholder.h"
+#include "pictures/PictureFiles.h"
+#include "pictures/PictureLoad.h"
+#include "pictures/PictureStore.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "ui/Twips.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 using namespace tome::ui;
@@ -65,4 +75,218 @@ void setImageListColumns(QTreeWidget* livImage) {
     livImage->setHeaderLabels({QStringLiteral("Image No"), QStringLiteral("Title")});
     livImage->setColumnWidth(0, px(1000));
     livImage->setColumnWidth(1, livImage->width() - px(1000));
+}
+
+namespace pictures = tome::pictures;
+namespace msg = tome::msg;
+
+namespace {
+
+pictures::PictureStore pictureStore() {
+    return pictures::PictureStore(DbConnection());
+}
+
+void imageNotFound() {
+    msg::show(QStringLiteral("Image not found!"), msg::Icon::Exclamation, msg::Buttons::Ok);
+}
+
+} // namespace
+
+ImageStore::ImageStore(QWidget* form, const ImageStoreControls& controls,
+                       tome::CommonDialog& dialog, std::function<QString()> bookNo)
+    : QObject(form), form_(form), c_(controls), dialog_(dialog), bookNo_(std::move(bookNo)) {
+    // Rows are one line each; telling the view so keeps a long list quick.
+    c_.livImage->setUniformRowHeights(true);
+    c_.livImage->setSelectionMode(QAbstractItemView::SingleSelection);
+    c_.livImage->viewport()->installEventFilter(this);
+
+    connect(c_.btnLoadImage, &QPushButton::clicked, this, &ImageStore::btnLoadImage_Click);
+    connect(c_.btnSaveImage, &QPushButton::clicked, this, &ImageStore::btnSaveImage_Click);
+    connect(c_.btnDelete, &QPushButton::clicked, this, &ImageStore::btnDelete_Click);
+    // A click chooses the entry under the mouse when the button is let go;
+    // the arrow keys choose the entry they move to.
+    connect(c_.livImage, &QTreeWidget::itemClicked, this, [this] { livImage_ItemSelect(); });
+    connect(c_.livImage, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!changingList_ && !mouseDown_)
+            livImage_ItemSelect();
+    });
+}
+
+bool ImageStore::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.livImage->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            mouseDown_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseDown_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ImageStore::RefreshList(const QString& bookNo) {
+    QScopedValueRollback quiet(changingList_, true);
+    QTreeWidget* list = c_.livImage;
+    const QTreeWidgetItem* selected = selectedEntry();
+    const QString keep = selected ? selected->text(0) : QString();
+    list->clear();
+
+    const std::vector<pictures::PictureEntry> entries = pictureStore().listForBook(bookNo);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(entries.size()));
+    QTreeWidgetItem* again = nullptr;
+    for (const pictures::PictureEntry& entry : entries) {
+        auto* row = new QTreeWidgetItem(QStringList{entry.imageId, entry.imageName});
+        if (!again && !keep.isEmpty() && entry.imageId == keep)
+            again = row;
+        rows.append(row);
+    }
+    list->addTopLevelItems(rows);
+    if (again)
+        list->setCurrentItem(again);
+}
+
+void ImageStore::btnLoadImage_Click() {
+    runGuarded([this] {
+        dialog_.Flags = 0;
+        dialog_.FileName.clear();
+        dialog_.Filter = QStringLiteral("JPG Files (*.jpg)|*.jpg");
+        dialog_.ShowOpen(form_);
+        const QString path = dialog_.FileName;
+        const QString title = dialog_.FileTitle;
+
+        if (!path.isEmpty()) {
+            // A file that is no picture is refused before it can wait to be
+            // stored; whatever waited before keeps waiting.
+            const pictures::LoadedPicture picture = pictures::loadPicture(path, previewSize());
+            if (!picture.ok()) {
+                msg::show(QStringLiteral("%1 cannot be loaded as a picture.\r\n%2")
+                              .arg(title, picture.reason),
+                          msg::Icon::Exclamation, msg::Buttons::Ok);
+                return;
+            }
+            ImageFilePath = path;
+            ImageTitle = title;
+            c_.btnSaveImage->setEnabled(true);
+            showPicture(picture.image);
+        } else {
+            ImageFilePath.clear();
+            ImageTitle.clear();
+            setRenameAndDelete(true);
+        }
+        if (c_.livImage->topLevelItemCount() == 0)
+            setRenameAndDelete(false);
+    });
+}
+
+void ImageStore::btnSaveImage_Click() {
+    runGuarded([this] {
+        c_.btnSaveImage->setEnabled(false);
+        pictures::PictureStore store = pictureStore();
+        // The number is used from here on, whether or not the copy succeeds.
+        const QString number = store.takeNumber();
+        const QString target = pictures::pictureFile(number);
+        try {
+            pictures::copyIntoStore(ImageFilePath, target);
+        } catch (const tome::FileCopyError& error) {
+            msg::show(QStringLiteral("The picture could not be stored.\r\n%1")
+                          .arg(QString::fromLocal8Bit(error.what())),
+                      msg::Icon::Exclamation, msg::Buttons::Ok);
+            return;
+        }
+        store.add({number, bookNo_(), ImageTitle, target});
+        new QTreeWidgetItem(c_.livImage, QStringList{number, ImageTitle});
+    });
+}
+
+void ImageStore::livImage_ItemSelect() {
+    runGuarded([this] {
+        if (QTreeWidgetItem* entry = selectedEntry()) {
+            if (const auto record = pictureStore().find(entry->text(0))) {
+                showStoredPicture(record->imageLocation);
+                ImageTitle = record->imageName;
+                SelectedImageId = record->imageId;
+            } else {
+                imageNotFound();
+                removeEntry(entry);
+            }
+        }
+        enableRenameAndDeleteWhileListed();
+    });
+}
+
+void ImageStore::btnDelete_Click() {
+    runGuarded([this] {
+        QTreeWidgetItem* entry = selectedEntry();
+        if (!entry)
+            return;
+        if (msg::show(QStringLiteral("Are you sure you want to delete the selected image?"),
+                      msg::Icon::Question, msg::Buttons::YesNo) != msg::Answer::Yes)
+            return;
+        pictures::PictureStore store = pictureStore();
+        store.remove(entry->text(0));
+        removeEntry(entry);
+        c_.btnSaveImage->setEnabled(false);
+        if (c_.livImage->topLevelItemCount() > 0) {
+            if (QTreeWidgetItem* next = selectedEntry()) {
+                if (const auto record = store.find(next->text(0))) {
+                    showStoredPicture(record->imageLocation);
+                } else {
+                    imageNotFound();
+                    removeEntry(next);
+                }
+            }
+        } else {
+            showDefaultPicture();
+        }
+        enableRenameAndDeleteWhileListed();
+    });
+}
+
+QTreeWidgetItem* ImageStore::selectedEntry() const {
+    const QList<QTreeWidgetItem*> selected = c_.livImage->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void ImageStore::removeEntry(QTreeWidgetItem* entry) {
+    QScopedValueRollback quiet(changingList_, true);
+    QTreeWidget* list = c_.livImage;
+    const int index = list->indexOfTopLevelItem(entry);
+    delete list->takeTopLevelItem(index);
+    const int count = list->topLevelItemCount();
+    if (count > 0)
+        list->setCurrentItem(list->topLevelItem(qMin(index, count - 1)));
+}
+
+void ImageStore::setRenameAndDelete(bool enabled) {
+    c_.btnDelete->setEnabled(enabled);
+    c_.btnRename->setEnabled(enabled);
+}
+
+void ImageStore::enableRenameAndDeleteWhileListed() {
+    setRenameAndDelete(c_.livImage->topLevelItemCount() > 0);
+}
+
+QSize ImageStore::previewSize() const {
+    return c_.imgLoad->size() * c_.imgLoad->devicePixelRatioF();
+}
+
+void ImageStore::showPicture(const QImage& image) {
+    c_.imgLoad->setPixmap(QPixmap::fromImage(image));
+}
+
+void ImageStore::showStoredPicture(const QString& location) {
+    const pictures::LoadedPicture picture = pictures::loadStoredPicture(location, previewSize());
+    if (picture.ok())
+        showPicture(picture.image);
+}
+
+void ImageStore::showDefaultPicture() {
+    const pictures::LoadedPicture picture =
+        pictures::loadPicture(pictures::defaultBookPicture(), previewSize());
+    // Without its default picture the store still shows the one it was
+    // built with.
+    if (picture.ok())
+        showPicture(picture.image);
+    else
+        c_.imgLoad->setPixmap(picturePlaceholder());
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <QObject>
+#include <QString>
+
 class QGroupBox;
+class QImage;
+class QTreeWidgetItem;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -25,3 +31,56 @@ ImageStoreControls buildImageStore(QWidget* form);
 
 // Gives the picture list its two columns, "Image No" and "Title".
 void setImageListColumns(QTreeWidget* livImage);
+
+namespace tome {
+class CommonDialog;
+}
+
+// What the "Image Store" group does, the same on both book forms: load a
+// picture file into the preview, store it under the next picture number,
+// show a stored picture when its entry is chosen, delete picture records and
+// refill the list. The form it stands on tells it the number to file
+// pictures under.
+class ImageStore : public QObject {
+    Q_OBJECT
+public:
+    ImageStore(QWidget* form, const ImageStoreControls& controls, tome::CommonDialog& dialog,
+               std::function<QString()> bookNo);
+
+    // Empties the list and fills it again with the pictures filed under
+    // `bookNo`. The entry that was selected stays selected if it is still
+    // there.
+    void RefreshList(const QString& bookNo);
+
+    void btnLoadImage_Click();
+    void btnSaveImage_Click();
+    // The list's selected entry was chosen, by a click or the keyboard.
+    void livImage_ItemSelect();
+    void btnDelete_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidgetItem* selectedEntry() const;
+    // Removes an entry and selects its neighbour, the next one if there is
+    // one, else the one before.
+    void removeEntry(QTreeWidgetItem* entry);
+    void setRenameAndDelete(bool enabled);
+    void enableRenameAndDeleteWhileListed();
+    QSize previewSize() const;
+    void showPicture(const QImage& image);
+    // Shows a stored picture; one that cannot be read leaves the preview as
+    // it was.
+    void showStoredPicture(const QString& location);
+    void showDefaultPicture();
+
+    QWidget* form_;
+    ImageStoreControls c_;
+    tome::CommonDialog& dialog_;
+    std::function<QString()> bookNo_;
+    // The list is being changed by the store itself, not chosen from.
+    bool changingList_ = false;
+    // A mouse button is down on the list: its choice comes with the click.
+    bool mouseDown_ = false;
+};

@@ -1,6 +1,8 @@
 #include "forms/frmAddBook.h"
 
+#include "app/FormRegistry.h"
 #include "app/HandlerGuard.h"
+#include "forms/frmEditName.h"
 #include "records/BookRecord.h"
 
 #include <QLineEdit>
@@ -8,7 +10,15 @@
 namespace {
 
 const BookFormTraits kAddBookForm{
-    "frmAddBook", "Add New Book", kAddBookRules, "btnSave", "&Save", false,
+    "frmAddBook",
+    "Add New Book",
+    kAddBookRules,
+    "btnSave",
+    "&Save",
+    false,
+    []() -> EditNameDialog* { return form<frmEditNameA>(); },
+    false,
+    false,
 };
 
 } // namespace
@@ -16,9 +26,7 @@ const BookFormTraits kAddBookForm{
 frmAddBook::frmAddBook() : BookForm(kAddBookForm) {
     runGuarded([this] {
         txtBookNo->setText(ProposedBookNo());
-        // Pictures filed under this number by an add that was cancelled
-        // belong to no book; their files stay where they are.
-        ClearLeftPictures(txtBookNo->text());
+        loadPictureList();
         fillReferenceLists();
     });
 }

@@ -1,7 +1,9 @@
 #include "forms/frmBookData.h"
 
+#include "app/FormRegistry.h"
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
+#include "forms/frmEditName.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 
@@ -14,7 +16,15 @@ namespace msg = tome::msg;
 namespace {
 
 const BookFormTraits kBookDataForm{
-    "frmBookData", "Information", kBookDataRules, "btnUpdate", "&Update", true,
+    "frmBookData",
+    "Information",
+    kBookDataRules,
+    "btnUpdate",
+    "&Update",
+    true,
+    []() -> EditNameDialog* { return form<frmEditNameB>(); },
+    true,
+    true,
 };
 
 } // namespace
@@ -36,6 +46,7 @@ frmBookData::frmBookData() : BookForm(kBookDataForm) {
         original_ = OriginalValues{book->bookName, book->isbn};
         showEntry(*book);
         setLendControlsEnabled(book->lent);
+        loadPictureList();
     });
 }
 

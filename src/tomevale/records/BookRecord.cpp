@@ -58,11 +58,6 @@ QString ProposedBookNo() {
     return QString::number(next);
 }
 
-void ClearLeftPictures(const QString& bookNo) {
-    DbConnection().execute(
-        SqlStatement(QStringLiteral("DELETE FROM tblImages WHERE RefID = ?"), {bookNo}));
-}
-
 ReferenceNames LoadReferenceNames() {
     ReferenceNames names;
     names.categories = columnValues(QStringLiteral("tblCategory"), QStringLiteral("CategoryName"));

@@ -15,9 +15,6 @@ QVariant bookNumberValue(const QString& bookNo);
 
 // The number a new book gets: the counter's last number given out plus 1.
 QString ProposedBookNo();
-// Removes the picture records filed under a number by an add that was
-// cancelled; their files stay in the picture folder.
-void ClearLeftPictures(const QString& bookNo);
 
 // The names the category, author (and translator) and publisher boxes offer,
 // in the order the tables hold them.
