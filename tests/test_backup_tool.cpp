@@ -130,7 +130,7 @@ private slots:
         TempAppFolder folder(catalogue ? TempAppFolder::Catalogue::Create
                                        : TempAppFolder::Catalogue::None);
         if (journal)
-            writeFile(tools::journalPath(folder.database()), "an interrupted change");
+            writeFile(tools::journalPath(folder.database()), hotJournalBytes());
         QTemporaryDir elsewhere;
         writeFile(elsewhere.filePath(QStringLiteral("books.bdb")), "an older backup");
         frmBackup window;

@@ -3,6 +3,9 @@
 // is not spoiled by the journal of the catalogue it replaces.
 
 #include "CatalogueBooks.h"
+#include "db/CatalogueSchema.h"
+#include "db/Connection.h"
+#include "db/Query.h"
 #include "FileCopy.h"
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
@@ -15,6 +18,20 @@ using namespace tome;
 using namespace tome::tools;
 
 namespace {
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// SQLite's integrity_check of the catalogue, and its books' numbers, read
+// after the catalogue program's own start-up has settled the folder.
+QString integrityOf(const QString& database) {
+    Connection connection;
+    connection.open(database, TempAppFolder::password());
+    Query check(connection, SqlStatement(QStringLiteral("PRAGMA integrity_check")));
+    return check.next() ? check.text(0) : QString();
+}
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
@@ -57,8 +74,9 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(FileCopyError,
                                  copyWholeFile(dir.filePath(source), dir.filePath(target)));
-        QVERIFY_THROWS_EXCEPTION(FileCopyError,
-                                 restoreCatalogue(dir.filePath(source), dir.filePath(target)));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 restoreCatalogue(dir.filePath(source), dir.filePath(target),
+                                                  TempAppFolder::password()));
         QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Data_Main.mdb"))),
                  QByteArray("the old catalogue"));
         QCOMPARE(filesIn(dir.path()), before);
@@ -113,10 +131,145 @@ private slots:
         QCOMPARE(bookCount(backup), 40);
     }
 
+    // SQLite passes over a journal that is empty or whose header is zeroed
+    // (a change that ended, or had not yet touched the catalogue): such a
+    // journal is no change under way and does not hold the backup up.
+    void backupPassesOverJournalThatSqliteIgnores_data() {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("zeroed header") << QByteArray(28, '\0') + QByteArray(4096, '\x5a');
+        QTest::newRow("header not yet written") << QByteArray(512, '\0');
+    }
+    void backupPassesOverJournalThatSqliteIgnores() {
+        QFETCH(QByteArray, journal);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 5);
+        writeFile(journalPath(folder.database()), journal);
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QCOMPARE(bookCount(backup), 5);
+    }
+
+    // A backup holds the whole catalogue: it is no more readable to others
+    // than the catalogue, whatever the umask or the file it replaces; a
+    // restored catalogue keeps the rights the catalogue had.
+    void copiesKeepTheCataloguesAccessRights_data() {
+        QTest::addColumn<int>("catalogueMode");
+        QTest::newRow("owner only") << 0600;
+        QTest::newRow("owner and group") << 0640;
+    }
+    void copiesKeepTheCataloguesAccessRights() {
+        QFETCH(int, catalogueMode);
+        const mode_t oldMask = ::umask(022);
+        TempAppFolder folder;
+        QCOMPARE(::chmod(QFile::encodeName(folder.database()).constData(), mode_t(catalogueMode)),
+                 0);
+        const QString fresh = folder.path() + QStringLiteral("/fresh.bdb");
+        const QString older = folder.path() + QStringLiteral("/older.bdb");
+        writeFile(older, "an older backup");
+        QCOMPARE(::chmod(QFile::encodeName(older).constData(), 0644), 0);
+        backupCatalogue(folder.database(), fresh, quickRetry(1));
+        backupCatalogue(folder.database(), older, quickRetry(1));
+        QCOMPARE(modeOf(fresh), mode_t(catalogueMode));
+        QCOMPARE(modeOf(older), mode_t(catalogueMode));
+
+        QCOMPARE(::chmod(QFile::encodeName(older).constData(), 0666), 0);
+        restoreCatalogue(older, folder.database(), TempAppFolder::password());
+        ::umask(oldMask);
+        QCOMPARE(modeOf(folder.database()), mode_t(catalogueMode));
+    }
+
+    // The restore killed while it copies, or when the copy is on the disk
+    // and the old journal moved aside but the rename not done: the next
+    // start finds the old catalogue whole, with its journal played back,
+    // never a mix of the two and never the old file without its journal.
+    void restoreKilledInEitherPhaseLeavesTheOldCatalogue_data() {
+        QTest::addColumn<bool>("duringCopy");
+        QTest::addColumn<bool>("hotJournal");
+        QTest::newRow("during the copy") << true << false;
+        QTest::newRow("during the copy, hot journal") << true << true;
+        QTest::newRow("before the rename") << false << false;
+        QTest::newRow("before the rename, hot journal") << false << true;
+    }
+    void restoreKilledInEitherPhaseLeavesTheOldCatalogue() {
+        QFETCH(bool, duringCopy);
+        QFETCH(bool, hotJournal);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        const QString backup = folder.path() + QStringLiteral("/four.bdb");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        addBooks(folder.database(), 5, 40);
+        if (hotJournal)
+            interruptChange(folder.database());
+        QCOMPARE(catalogue::hasHotJournal(folder.database()), hotJournal);
+        const QByteArray oldBytes = fileBytes(folder.database());
+
+        QProcess restorer;
+        if (duringCopy) {
+            const QString pipe = folder.path() + QStringLiteral("/pipe");
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            restorer.start(QStringLiteral(CATALOGUE_PROBE),
+                           {QStringLiteral("restore"), pipe, folder.database()});
+            QVERIFY(restorer.waitForStarted());
+            QFile writer(pipe);
+            QVERIFY(writer.open(QIODevice::WriteOnly));
+            const QByteArray backupBytes = fileBytes(backup);
+            QCOMPARE(writer.write(backupBytes.left(backupBytes.size() / 2)),
+                     backupBytes.size() / 2);
+            QVERIFY(writer.flush());
+            QTest::qWait(100);
+            restorer.kill();
+            QVERIFY(restorer.waitForFinished());
+            QCOMPARE(restorer.exitStatus(), QProcess::CrashExit);
+            QFile::remove(pipe);
+        } else {
+            restorer.start(
+                QStringLiteral(CATALOGUE_PROBE),
+                {QStringLiteral("restore-die-before-rename"), backup, folder.database()});
+            QVERIFY(restorer.waitForFinished());
+            QCOMPARE(restorer.exitCode(), 9);
+            // The rename never came: the old catalogue lies there, and its
+            // journal (if it had one) under the moved-aside name.
+            QVERIFY(!QFile::exists(journalPath(folder.database())));
+        }
+        QCOMPARE(fileBytes(folder.database()), oldBytes);
+
+        QTemporaryDir locks;
+        const StartRun start = runStartup(folder.path(), locks.filePath(QStringLiteral("l")));
+        QCOMPARE(start.code, 0);
+        QCOMPARE(integrityOf(folder.database()), QStringLiteral("ok"));
+        QCOMPARE(bookCount(folder.database()), 44);
+        QCOMPARE(filesIn(folder.path()),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
+        if (!hotJournal)
+            QCOMPARE(fileBytes(folder.database()), oldBytes);
+    }
+
+    // Killed after the rename but before the moved-aside journal was
+    // removed, the restore has done its work: the leftover journal belongs
+    // to the replaced file and is removed, never played onto the new one.
+    void journalOfReplacedCatalogueIsDroppedAtStart() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        const QString backup = folder.path() + QStringLiteral("/four.bdb");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        addBooks(folder.database(), 5, 40);
+        interruptChange(folder.database());
+        const QString aside = catalogue::asideJournalPath(folder.database());
+        QVERIFY(QFile::rename(journalPath(folder.database()), aside));
+        copyWholeFile(backup, folder.database()); // the new file, under the name
+        catalogue::settleInterruptedRestore(folder.database());
+        QVERIFY(!QFile::exists(aside));
+        QVERIFY(!QFile::exists(journalPath(folder.database())));
+        QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+        QCOMPARE(bookCount(folder.database()), 4);
+    }
+
     void backupWaitsForChangeUnderWayToEnd() {
         TempAppFolder folder;
         const QString journal = journalPath(folder.database());
-        writeFile(journal, "a change under way");
+        writeFile(journal, hotJournalBytes());
         const QString backup = folder.path() + QStringLiteral("/b.bdb");
         int pauses = 0;
         backupCatalogue(folder.database(), backup, quickRetry(5, [&] {
@@ -154,7 +307,7 @@ private slots:
         QFETCH(bool, journalStays);
         TempAppFolder folder;
         if (journalStays)
-            writeFile(journalPath(folder.database()), "an interrupted change");
+            writeFile(journalPath(folder.database()), hotJournalBytes());
         const QString old = folder.path() + QStringLiteral("/old.bdb");
         const QString fresh = folder.path() + QStringLiteral("/new.bdb");
         writeFile(old, "an older backup");
@@ -193,9 +346,9 @@ private slots:
         QVERIFY(stillTheHeldFile());
         backupCatalogue(folder.database(), alias, quickRetry(1));
         QVERIFY(stillTheHeldFile());
-        restoreCatalogue(folder.database(), folder.database());
+        restoreCatalogue(folder.database(), folder.database(), TempAppFolder::password());
         QVERIFY(stillTheHeldFile());
-        restoreCatalogue(alias, folder.database());
+        restoreCatalogue(alias, folder.database(), TempAppFolder::password());
         QVERIFY(stillTheHeldFile());
         QCOMPARE(fileBytes(folder.database()), bytes);
     }
@@ -238,7 +391,7 @@ private slots:
             CatalogueBusyError,
             backupCatalogue(folder.database(), folder.path() + "/late.bdb", quickRetry(2)));
 
-        restoreCatalogue(backup, folder.database());
+        restoreCatalogue(backup, folder.database(), TempAppFolder::password());
         QVERIFY(!QFile::exists(journal));
         QCOMPARE(fileBytes(folder.database()), backupBytes);
         QCOMPARE(bookCount(folder.database()), 3);

@@ -5,6 +5,8 @@
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
 #include "CatalogueBooks.h"
+#include "db/CatalogueSchema.h"
+#include "db/Connection.h"
 #include "ErrorBox.h"
 #include "FileCopy.h"
 #include "forms/frmSplash.h"
@@ -185,20 +187,102 @@ private slots:
         QCOMPARE(bookCount(folder.database()), 5);
     }
 
-    // The chosen file is not examined: any name and any content replace the
-    // catalogue after the one question.
-    void anyChosenFileReplacesTheCatalogue() {
+    // A chosen file that is not a sound catalogue for the password would
+    // leave no catalogue at all: the restore takes its error path and the
+    // catalogue, its journal and the record stay as they were.
+    void unsoundBackupReplacesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"not a catalogue", "empty", "truncated", "random bytes",
+                                 "other password", "torn", "one bit flipped", "wrong tables"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void unsoundBackupReplacesNothing() {
+        QFETCH(QString, kind);
         TempAppFolder folder;
+        addBooks(folder.database(), 1, 40);
+        writeFile(tools::journalPath(folder.database()), hotJournalBytes());
+        const QByteArray catalogue = fileBytes(folder.database());
         QTemporaryDir elsewhere;
-        const QString chosen = elsewhere.filePath(QStringLiteral("notes.txt"));
-        writeFile(chosen, "not a catalogue at all");
+        const QString chosen = elsewhere.filePath(QStringLiteral("chosen.bdb"));
+        QByteArray bytes = catalogue;
+        if (kind == QLatin1String("not a catalogue")) {
+            bytes = "not a catalogue at all";
+        } else if (kind == QLatin1String("empty")) {
+            bytes.clear();
+        } else if (kind == QLatin1String("truncated")) {
+            bytes.truncate(bytes.size() / 2);
+        } else if (kind == QLatin1String("random bytes")) {
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                bytes[i] = char((i * 7919 + 13) >> 3);
+        } else if (kind == QLatin1String("torn")) {
+            bytes.replace(bytes.size() / 2, 2048, QByteArray(2048, '\0'));
+        } else if (kind == QLatin1String("one bit flipped")) {
+            bytes[bytes.size() / 2 + 100] = char(bytes[bytes.size() / 2 + 100] ^ 0x10);
+        }
+        writeFile(chosen, bytes);
+        if (kind == QLatin1String("other password")) {
+            QFile::remove(chosen);
+            catalogue::createCatalogueFile(chosen, QStringLiteral("another secret"));
+        } else if (kind == QLatin1String("wrong tables")) {
+            QFile::remove(chosen);
+            Connection other;
+            other.open(chosen, TempAppFolder::password(), Connection::OpenMode::CreateIfMissing);
+            other.execute(SqlStatement(QStringLiteral("CREATE TABLE tblBookData (x TEXT)")));
+        }
+        const QByteArray chosenBytes = fileBytes(chosen);
+
         frmRestore window;
         ToolWatch watch(&window);
         watch.answers << msg::Answer::Yes;
         watch.dialogs.pick(chosen);
         press(window, "cmdRestore");
+        QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+        QCOMPARE(watch.ends, QList<int>{1});
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QCOMPARE(fileBytes(tools::journalPath(folder.database())), hotJournalBytes());
+        QCOMPARE(fileBytes(chosen), chosenBytes); // the check writes nothing
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList{"Data_Main.mdb", "Data_Main.mdb-journal", "Tomevale.conf"}));
+        QVERIFY(watch.writes.isEmpty());
+    }
+
+    // A running catalogue program would go on with the replaced file: the
+    // restore refuses while it holds its lock, and leaves that lock alone.
+    void restoreRefusesWhileTheCatalogueProgramRuns() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("three.bdb"));
+        copyWholeFile(folder.database(), backup);
+        addBooks(folder.database(), 4, 2);
+        const QByteArray catalogue = fileBytes(folder.database());
+        const QString lock = SingleInstance::defaultLockFile(QStringLiteral("Tomevale"));
+        QVERIFY(lock.startsWith(folder.runtimeFolder()));
+        {
+            SingleInstance running(lock);
+            QVERIFY(running.tryAcquire());
+            frmRestore window;
+            ToolWatch watch(&window);
+            watch.answers << msg::Answer::Yes;
+            watch.dialogs.pick(backup);
+            press(window, "cmdRestore");
+            QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+            QCOMPARE(watch.ends, QList<int>{1});
+            QCOMPARE(fileBytes(folder.database()), catalogue);
+            QVERIFY(watch.writes.isEmpty());
+            QVERIFY(SingleInstance::isRunning(lock)); // still held by its owner
+            SingleInstance another(lock);
+            QVERIFY(!another.tryAcquire());
+        }
+        // Once it has ended, the same restore goes through and leaves no lock.
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.pick(backup);
+        press(window, "cmdRestore");
         QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
-        QCOMPARE(fileBytes(folder.database()), QByteArray("not a catalogue at all"));
+        QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+        QVERIFY(!SingleInstance::isRunning(lock));
     }
 
     // A journal left by a catalogue program that died mid-change would be

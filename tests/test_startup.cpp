@@ -3,6 +3,8 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
+#include "CatalogueBooks.h"
+#include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "ErrorBox.h"
@@ -16,6 +18,8 @@
 #include "TestSupport.h"
 
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tome;
 
@@ -74,12 +78,106 @@ private slots:
         QVERIFY(!formLoaded<frmSplash>());
     }
 
-    void lockOfAKilledCopyIsTakenOver() {
-        // A lock file whose owner is gone, as a killed copy leaves it.
-        writeFile(lockFile(),
-                  QByteArray("999999\nTomevale\n") + QSysInfo::machineHostName().toUtf8() + "\n");
-        SingleInstance instance(lockFile());
-        QVERIFY(instance.tryAcquire());
+    // A lock file that no running copy holds never keeps the program out,
+    // whatever it holds; one held by a running copy always does.
+    void lockThatNamesNoLiveCopyIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("killed copy") << QByteArray("999999\nTomevale\n" + host + "\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\xff not a lock \x7f\n\n\n\n");
+        QTest::newRow("a live process that is not the program")
+            << QByteArray::number(qint64(::getpid())) + "\nTomevale\n" + host + "\n";
+    }
+    void lockThatNamesNoLiveCopyIsTakenOver() {
+        QFETCH(QByteArray, content);
+        writeFile(lockFile(), content);
+        {
+            SingleInstance instance(lockFile());
+            QVERIFY(instance.tryAcquire());
+            QVERIFY(SingleInstance::isRunning(lockFile()));
+            SingleInstance second(lockFile());
+            QVERIFY(!second.tryAcquire());
+            QVERIFY(SingleInstance::isRunning(lockFile()));
+        }
+        QVERIFY(!QFile::exists(lockFile()));
+    }
+
+    // A catalogue that cannot be written would be found out at the first
+    // save, losing the book being typed: the start refuses it. Run as a
+    // user whose rights the file system enforces.
+    void unwritableCatalogueIsAStartupError_data() {
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::newRow("catalogue read-only") << false;
+        QTest::newRow("folder read-only") << true;
+    }
+    void unwritableCatalogueIsAStartupError() {
+        QFETCH(bool, folderReadOnly);
+        TempAppFolder folder;
+        std::optional<uid_t> user;
+        if (::geteuid() == 0) {
+            user = 65534; // nobody
+            for (const QString& path :
+                 {folder.path(), folder.configHome(), folder.runtimeFolder(), locks_.path()})
+                giveToUser(path, *user);
+        }
+        const QString target = folderReadOnly ? folder.path() : folder.database();
+        QVERIFY(QFile::setPermissions(target, folderReadOnly ? QFile::ReadOwner | QFile::ExeOwner
+                                                             : QFile::ReadOwner));
+        const QByteArray before = fileBytes(folder.database());
+        const StartRun run = runStartup(folder.path(), lockFile(), user);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QCOMPARE(fileBytes(folder.database()), before);
+        QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+        // The same catalogue, writable again, starts.
+        QCOMPARE(runStartup(folder.path(), lockFile(), user).code, 0);
+    }
+
+    // A damaged journal can leave a damaged catalogue once it has been
+    // played back: the start checks the catalogue after such a recovery.
+    void damagedCatalogueAfterRecoveryIsAStartupError() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 60);
+        interruptChange(folder.database());
+        const QString journal = catalogue::journalPath(folder.database());
+        QByteArray bytes = fileBytes(journal);
+        QVERIFY(catalogue::hasHotJournal(folder.database()));
+        // One byte of a page that the journal puts back, where the journal's
+        // own checksum does not look (it samples every 200th byte from the
+        // page's end): the page is played back damaged.
+        const auto be32 = [&](qsizetype at) {
+            return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16) |
+                   (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
+        };
+        const qsizetype sector = be32(20);
+        const qsizetype record = qsizetype(be32(24)) + 8; // page number, page, checksum
+        // A page of the book table's rows, past the tables' and indexes' first
+        // pages (which an open reads), among the records of the first header.
+        qsizetype damaged = -1;
+        for (quint32 i = 0; i < be32(8) && damaged < 0; ++i) {
+            if (be32(sector + i * record) > 30)
+                damaged = sector + i * record + 4 + 1;
+        }
+        QVERIFY(damaged > 0);
+        bytes[damaged] = char(bytes[damaged] ^ 0x01);
+        writeFile(journal, bytes);
+        const StartRun run = runStartup(folder.path(), lockFile());
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+    }
+
+    // A sound journal is played back and the catalogue starts with what was
+    // committed.
+    void interruptedChangeIsRolledBackAtStart() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 60);
+        interruptChange(folder.database());
+        QCOMPARE(runStartup(folder.path(), lockFile()).code, 0);
+        QVERIFY(!QFile::exists(catalogue::journalPath(folder.database())));
+        QCOMPARE(bookCount(folder.database()), 60);
     }
 
     void badCatalogueShowsErrorBoxAndTouchesNothing_data() {

@@ -1,10 +1,13 @@
 #include "FileCopy.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tome {
@@ -13,8 +16,8 @@ namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
-[[noreturn]] void fail(const char* what, const QFileDevice& file) {
-    throw FileCopyError(std::string(what) + file.errorString().toStdString());
+[[noreturn]] void fail(const std::string& what) {
+    throw FileCopyError(what + ": " + std::strerror(errno));
 }
 
 // Reads the file to its end, chunk by chunk. Reading until read() reports
@@ -25,15 +28,29 @@ template <class Sink> void readAll(QFile& in, Sink&& sink) {
     for (;;) {
         const qint64 n = in.read(buffer.data(), kChunk);
         if (n < 0)
-            fail("The file to copy cannot be read: ", in);
+            throw FileCopyError("The file to copy cannot be read: " +
+                                in.errorString().toStdString());
         if (n == 0)
             return;
         sink(buffer.constData(), n);
     }
 }
 
-// The rename that put a file in place is only durable once its folder has
-// reached the disk too.
+void writeAll(int fd, const char* data, qint64 n) {
+    while (n > 0) {
+        const ssize_t written = ::write(fd, data, size_t(n));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("The copy cannot be written");
+        }
+        data += written;
+        n -= written;
+    }
+}
+
+} // namespace
+
 void syncFolderOf(const QString& path) {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -43,46 +60,95 @@ void syncFolderOf(const QString& path) {
     ::close(fd);
 }
 
-} // namespace
+mode_t fileMode(const QString& path, mode_t fallback) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return fallback;
+    return info.st_mode & 07777;
+}
 
-StagedCopy::StagedCopy(const QString& source, const QString& target)
-    : out_(std::make_unique<QSaveFile>(target)), target_(target) {
+StagedCopy::StagedCopy(const QString& source, const QString& target, mode_t mode)
+    : target_(target) {
     QFile in(source);
     if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
         throw FileCopyError("The file to copy cannot be read: " + source.toStdString());
-    if (!out_->open(QIODevice::WriteOnly))
-        fail("The copy cannot be written: ", *out_);
+    // A file without a name until it is complete: a copy killed part-way
+    // leaves nothing behind. Where the file system cannot do that, a named
+    // file stands in.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        QByteArray name = QFile::encodeName(target) + ".XXXXXX";
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            fail("The copy cannot be written: " + target.toStdString());
+        staged_ = QFile::decodeName(name);
+    }
+    // The rights asked for are set before any byte is in the file.
+    if (::fchmod(fd_, mode) != 0)
+        fail("The copy cannot be written: " + target.toStdString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     readAll(in, [&](const char* data, qint64 n) {
-        if (out_->write(data, n) != n) {
-            const std::string reason = out_->errorString().toStdString();
-            out_->cancelWriting();
-            throw FileCopyError("The copy cannot be written: " + reason);
-        }
+        writeAll(fd_, data, n);
         hash.addData(QByteArrayView(data, n));
         size_ += n;
     });
     digest_ = hash.result();
 }
 
-StagedCopy::~StagedCopy() = default; // an uncommitted QSaveFile removes its new file
+StagedCopy::~StagedCopy() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!staged_.isEmpty())
+        ::unlink(QFile::encodeName(staged_).constData());
+}
+
+void StagedCopy::flush() {
+    if (fd_ < 0)
+        throw FileCopyError("The copy is already in place.");
+    if (::fsync(fd_) != 0)
+        fail("The copy cannot be written");
+    flushed_ = true;
+}
 
 void StagedCopy::commit() {
-    // commit() flushes the new file to disk before it takes the target's name.
-    if (!out_->commit())
-        fail("The copy cannot be written: ", *out_);
+    if (!flushed_)
+        flush();
+    if (staged_.isEmpty()) {
+        // The nameless file gets a name beside the target for the rename.
+        QByteArray name;
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name = QFile::encodeName(target_) + ".staged" + QByteArray::number(attempt);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
+                         AT_SYMLINK_FOLLOW) == 0) {
+                staged_ = QFile::decodeName(name);
+                break;
+            }
+            if (errno != EEXIST)
+                fail("The copy cannot be put in place of " + target_.toStdString());
+        }
+        if (staged_.isEmpty())
+            fail("The copy cannot be put in place of " + target_.toStdString());
+    }
+    ::close(fd_);
+    fd_ = -1;
+    if (std::rename(QFile::encodeName(staged_).constData(),
+                    QFile::encodeName(target_).constData()) != 0)
+        fail("The copy cannot be put in place of " + target_.toStdString());
+    staged_.clear();
     syncFolderOf(target_);
 }
 
 void copyWholeFile(const QString& source, const QString& target) {
-    StagedCopy copy(source, target);
+    StagedCopy copy(source, target, fileMode(source, 0600));
     copy.commit();
 }
 
 QByteArray fileDigest(const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly))
-        fail("The file cannot be read: ", in);
+        throw FileCopyError("The file cannot be read: " + in.errorString().toStdString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     readAll(in, [&](const char* data, qint64 n) { hash.addData(QByteArrayView(data, n)); });
     return hash.result();

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
-
-class QSaveFile;
+#include <sys/types.h>
 
 namespace tome {
 
@@ -14,14 +12,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A whole-file copy written to a new file beside its target and flushed to
-// disk, but not yet in place: commit() renames it over the target. Until
-// then the target is untouched, and a copy that is dropped, fails or is
-// killed part-way leaves no partial file behind.
+// A whole-file copy written to a new file beside its target, but not yet in
+// place: commit() renames it over the target. Until then the target is
+// untouched, and a copy that is dropped, fails or is killed part-way leaves
+// no partial file behind (a kill leaves at most the staged file, under a
+// name nothing reads).
 class StagedCopy {
 public:
-    // Reads the whole source into the new file. Throws FileCopyError.
-    StagedCopy(const QString& source, const QString& target);
+    // Reads the whole source into the new file, which gets `mode` as its
+    // access rights. Throws FileCopyError.
+    StagedCopy(const QString& source, const QString& target, mode_t mode);
     ~StagedCopy();
     StagedCopy(const StagedCopy&) = delete;
     StagedCopy& operator=(const StagedCopy&) = delete;
@@ -30,22 +30,34 @@ public:
     QByteArray sourceDigest() const { return digest_; }
     qint64 size() const { return size_; }
 
-    // Puts the copy in place of the target. Throws FileCopyError; the old
+    // Forces the new file's bytes to the disk. Throws FileCopyError.
+    void flush();
+    // Puts the copy in place of the target (flushing it first if that was
+    // not done) and makes the rename durable. Throws FileCopyError; the old
     // target then stays as it was.
     void commit();
 
 private:
-    std::unique_ptr<QSaveFile> out_;
+    int fd_ = -1;
+    QString staged_; // the staged file's name, once it has one
     QString target_;
     QByteArray digest_;
     qint64 size_ = 0;
+    bool flushed_ = false;
 };
 
+// The access rights of a file, or `fallback` when it does not exist.
+mode_t fileMode(const QString& path, mode_t fallback);
+
 // Copies a whole file over its target through a StagedCopy, so a failure or
-// a kill part-way leaves the old target whole. Throws FileCopyError.
+// a kill part-way leaves the old target whole. The copy gets the source's
+// access rights. Throws FileCopyError.
 void copyWholeFile(const QString& source, const QString& target);
 
 // SHA-256 of a whole file. Throws FileCopyError when it cannot be read.
 QByteArray fileDigest(const QString& path);
+
+// Makes a rename or removal in the folder of `path` durable.
+void syncFolderOf(const QString& path);
 
 } // namespace tome

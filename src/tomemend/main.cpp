@@ -1,3 +1,5 @@
+#include "AppFolder.h"
+#include "db/CatalogueJournal.h"
 #include "frmRestore.h"
 #include "platform/MessageBox.h"
 #include "ui/Style.h"
@@ -6,6 +8,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    try {
+        // A restore cut short may have left the catalogue's journal aside.
+        tome::catalogue::settleInterruptedRestore(tome::databasePath());
+    } catch (const std::exception&) {
+        // The press of the button settles it again and reports a failure.
+    }
     QApplication::setApplicationName(QStringLiteral("Tomemend"));
     tome::ui::applyApplicationStyle(app);
     tome::msg::setProgramTitle(QStringLiteral("Restore Tool"));

@@ -5,8 +5,11 @@
 #include "db/Query.h"
 #include "TestSupport.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <stdexcept>
+#include <unistd.h>
 
 void addBooks(const QString& database, int first, int count) {
     tome::Connection connection;
@@ -36,4 +39,32 @@ void interruptChange(const QString& database) {
                                        {QStringLiteral("interrupt-change"), database});
     if (code != 3)
         throw std::runtime_error("the interrupted change did not run");
+}
+
+StartRun runStartup(const QString& appFolder, const QString& lockFile,
+                    std::optional<uid_t> asUser) {
+    QProcess process;
+    if (asUser) {
+        const uid_t user = *asUser;
+        process.setChildProcessModifier([user] {
+            if (::setgid(user) != 0 || ::setuid(user) != 0)
+                ::_exit(4);
+        });
+    }
+    process.start(QStringLiteral(STARTUP_PROBE), {appFolder, lockFile});
+    StartRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.code = process.exitCode();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    run.boxes = out.split(QChar(0x1e), Qt::SkipEmptyParts);
+    return run;
+}
+
+void giveToUser(const QString& path, uid_t user) {
+    ::chown(QFile::encodeName(path).constData(), user, user);
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::chown(QFile::encodeName(it.next()).constData(), user, user);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <QString>
+#include <QStringList>
+#include <sys/types.h>
 
 // Catalogue contents for tests that need a catalogue with a history.
 
@@ -17,3 +20,15 @@ int bookCount(const QString& database);
 // change and its rollback journal holds the pages it replaced. Runs in a
 // child process that dies in the middle.
 void interruptChange(const QString& database);
+
+// What the catalogue program's real start made of an application folder,
+// run in a process of its own (as another user when one is given).
+struct StartRun {
+    int code = -1; // 0 running, 1 start-up error, 2 second copy
+    QStringList boxes;
+};
+StartRun runStartup(const QString& appFolder, const QString& lockFile,
+                    std::optional<uid_t> asUser = std::nullopt);
+
+// Hands a folder and everything in it to another user.
+void giveToUser(const QString& path, uid_t user);

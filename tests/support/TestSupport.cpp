@@ -5,15 +5,20 @@
 #include "db/CatalogueSchema.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <stdexcept>
+#include <unistd.h>
 
 TempAppFolder::TempAppFolder(Catalogue catalogue) {
-    if (!dir_.isValid() || !config_.isValid())
+    if (!dir_.isValid() || !config_.isValid() || !runtime_.isValid())
         throw std::runtime_error("no temporary folder");
     oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
     tome::setAppFolderOverride(dir_.path());
     QDir(dir_.path()).mkpath(QStringLiteral("Images"));
     QDir(dir_.path()).mkpath(QStringLiteral("System"));
@@ -25,10 +30,14 @@ TempAppFolder::TempAppFolder(Catalogue catalogue) {
 
 TempAppFolder::~TempAppFolder() {
     tome::setAppFolderOverride(QString());
-    if (oldConfigHome_.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", oldConfigHome_);
+    const auto restore = [](const char* name, const QByteArray& old) {
+        if (old.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, old);
+    };
+    restore("XDG_CONFIG_HOME", oldConfigHome_);
+    restore("XDG_RUNTIME_DIR", oldRuntime_);
 }
 
 QString TempAppFolder::database() const {
@@ -51,4 +60,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write test file");
     file.write(bytes);
+}
+
+QByteArray hotJournalBytes() {
+    QByteArray bytes("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    bytes.append(QByteArray(4088, '\x5a'));
+    return bytes;
 }

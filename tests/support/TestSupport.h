@@ -1,12 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <sys/types.h>
 
 // A throw-away application folder with a settings file, a new catalogue and
-// the picture folders, and a per-user settings store of its own. The
-// programs' folder and the store point here while the object lives.
+// the picture folders, and a per-user settings store and runtime folder (where
+// the single-copy locks lie) of its own. The programs' folder, the store and
+// the runtime folder point here while the object lives.
 class TempAppFolder {
 public:
     enum class Catalogue { Create, None };
@@ -16,13 +20,20 @@ public:
     QString path() const { return dir_.path(); }
     QString database() const;
     QString configHome() const { return config_.path(); }
+    QString runtimeFolder() const { return runtime_.path(); }
     static QString password();
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir config_;
+    QTemporaryDir runtime_;
     QByteArray oldConfigHome_;
+    QByteArray oldRuntime_;
 };
 
 QByteArray fileBytes(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// The start of a rollback journal that SQLite would play back (its header
+// begins with the journal's magic number), followed by some page bytes.
+QByteArray hotJournalBytes();

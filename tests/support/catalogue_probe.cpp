@@ -19,7 +19,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("restore")) {
-        tome::tools::restoreCatalogue(args[2], args[3]);
+        tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("restore-die-before-rename")) {
+        // Dies when the copy is checked and on the disk, the old journal
+        // moved aside, and the rename not yet done.
+        tome::tools::setReplaceProbe([] { ::_exit(9); });
+        tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
         return 0;
     }
     if (args.size() == 3 && args[1] == QLatin1String("interrupt-change")) {
@@ -35,7 +42,8 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         ::_exit(3); // dies with the change unfinished
     }
-    std::fprintf(stderr, "usage: catalogue_probe copy|restore SOURCE TARGET | "
-                         "interrupt-change DATABASE\n");
+    std::fprintf(stderr,
+                 "usage: catalogue_probe copy|restore|restore-die-before-rename SOURCE TARGET | "
+                 "interrupt-change DATABASE\n");
     return 2;
 }

@@ -138,4 +138,19 @@ void verifyCatalogue(Connection& connection) {
         notACatalogue(QStringLiteral("the counter row is missing."));
 }
 
+void quickCheck(Connection& connection) {
+    Query check(connection, SqlStatement(QStringLiteral("PRAGMA quick_check")));
+    if (!check.next() || check.text(0) != QLatin1String("ok"))
+        throw DbError(SQLITE_CORRUPT, QStringLiteral("The catalogue database is damaged."));
+}
+
+void checkCatalogueFile(const QString& path, const QString& password) {
+    if (password.isEmpty())
+        throw DbError(0, QStringLiteral("The database password is not set."));
+    Connection connection;
+    connection.open(path, password, Connection::OpenMode::ReadOnlyAsIs);
+    verifyCatalogue(connection);
+    quickCheck(connection);
+}
+
 } // namespace tome::catalogue

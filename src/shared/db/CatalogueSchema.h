@@ -23,5 +23,14 @@ void createCatalogueFile(const QString& path, const QString& password);
 // columns and the counter row. Reads only.
 void verifyCatalogue(Connection& connection);
 
+// Throws DbError unless SQLite's PRAGMA quick_check finds the open database
+// sound.
+void quickCheck(Connection& connection);
+
+// Throws DbError unless the file, read exactly as it lies, opens with the
+// password and is a sound catalogue: the six tables, the counter row and a
+// clean quick_check. Writes nothing.
+void checkCatalogueFile(const QString& path, const QString& password);
+
 } // namespace catalogue
 } // namespace tome

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 
 #include <atomic>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace tome {
@@ -17,8 +18,12 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
+    QByteArray file = path.toUtf8();
+    if (mode == OpenMode::ReadOnlyAsIs) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+        file = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    }
     sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
@@ -42,6 +47,11 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         sqlite3_close(db);
         throw DbError(rc, message);
     }
+    // A save is reported done only once it is on the disk: with EXTRA the
+    // removal of the journal that commits it is made durable too, so a power
+    // loss after the message never rolls the save back.
+    if (mode != OpenMode::ReadOnlyAsIs)
+        sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(db, 2000);
     static std::atomic<quint64> opened{0};
     db_ = db;

@@ -13,7 +13,13 @@ namespace tome {
 // released with the object; every failure raises DbError.
 class Connection {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    enum class OpenMode {
+        ExistingOnly,
+        CreateIfMissing,
+        // Reads the file exactly as it lies: no lock, no journal looked at,
+        // nothing written (for checking a file before it is copied).
+        ReadOnlyAsIs,
+    };
 
     Connection() = default;
     ~Connection();

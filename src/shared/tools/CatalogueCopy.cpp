@@ -1,5 +1,6 @@
 #include "tools/CatalogueCopy.h"
 
+#include "db/CatalogueSchema.h"
 #include "FileCopy.h"
 
 #include <cstdio>
@@ -61,9 +62,14 @@ std::function<void()>& copyProbe() {
     return probe;
 }
 
-void runCopyProbe() {
-    if (copyProbe())
-        copyProbe()();
+std::function<void()>& replaceProbe() {
+    static std::function<void()> probe;
+    return probe;
+}
+
+void run(const std::function<void()>& probe) {
+    if (probe)
+        probe();
 }
 
 } // namespace
@@ -72,23 +78,25 @@ void setCopyProbe(std::function<void()> probe) {
     copyProbe() = std::move(probe);
 }
 
-QString journalPath(const QString& database) {
-    return database + QStringLiteral("-journal");
+void setReplaceProbe(std::function<void()> probe) {
+    replaceProbe() = std::move(probe);
 }
 
 void backupCatalogue(const QString& database, const QString& backup, const BackupRetry& retry) {
     if (sameFile(database, backup))
         return;
-    const QString journal = journalPath(database);
+    catalogue::settleInterruptedRestore(database);
     for (int attempt = 1;; ++attempt) {
-        if (!exists(journal)) {
+        if (!catalogue::hasHotJournal(database)) {
             const FileState before = stateOf(database);
-            StagedCopy copy(database, backup);
-            runCopyProbe();
+            // The backup holds the whole catalogue: it is no more readable
+            // to others than the catalogue itself.
+            StagedCopy copy(database, backup, fileMode(database, 0600));
+            run(copyProbe());
             if (retry.afterRead)
                 retry.afterRead();
-            const bool consistent = !exists(journal) && copy.size() == before.size &&
-                                    stateOf(database) == before &&
+            const bool consistent = !catalogue::hasHotJournal(database) &&
+                                    copy.size() == before.size && stateOf(database) == before &&
                                     fileDigest(database) == copy.sourceDigest();
             if (consistent) {
                 copy.commit();
@@ -105,19 +113,28 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
     }
 }
 
-void restoreCatalogue(const QString& backup, const QString& database) {
+void restoreCatalogue(const QString& backup, const QString& database, const QString& password) {
     if (sameFile(backup, database))
         return;
-    StagedCopy copy(backup, database);
-    runCopyProbe();
+    catalogue::settleInterruptedRestore(database);
+    StagedCopy copy(backup, database, fileMode(database, 0600));
+    run(copyProbe());
+    // A file that is no sound catalogue would leave no catalogue at all. The
+    // check reads the backup as it lies; its digest afterwards ties what was
+    // checked to what was copied.
+    catalogue::checkCatalogueFile(backup, password);
+    if (fileDigest(backup) != copy.sourceDigest())
+        throw FileCopyError("The backup file changed while it was read.");
+    // Everything slow comes before the journal moves: from here to the
+    // rename the old catalogue lies without it.
+    copy.flush();
     const QString journal = journalPath(database);
-    // Moved aside rather than deleted, so that a replacement that fails can
-    // give the old catalogue its journal back.
-    const QString asideJournal = journal + QStringLiteral(".replaced");
+    const QString asideJournal = catalogue::asideJournalPath(database);
     const bool hadJournal = exists(journal);
     if (hadJournal)
         renameOrThrow(journal, asideJournal);
     try {
+        run(replaceProbe());
         copy.commit();
     } catch (...) {
         if (hadJournal)
@@ -125,8 +142,12 @@ void restoreCatalogue(const QString& backup, const QString& database) {
                         QFile::encodeName(journal).constData());
         throw;
     }
-    if (hadJournal)
-        QFile::remove(asideJournal); // left behind it is harmless: nothing reads that name
+    if (hadJournal) {
+        // Left behind, settleInterruptedRestore() removes it: it names the
+        // replaced file.
+        QFile::remove(asideJournal);
+        syncFolderOf(database);
+    }
 }
 
 } // namespace tome::tools

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/CatalogueJournal.h"
+
 #include <functional>
 #include <QString>
 #include <stdexcept>
@@ -13,9 +15,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The rollback journal the catalogue program keeps beside its database while
-// a change is under way ("Data_Main.mdb-journal").
-QString journalPath(const QString& database);
+using catalogue::journalPath;
 
 // How long a backup waits for a catalogue that is being changed.
 struct BackupRetry {
@@ -24,8 +24,9 @@ struct BackupRetry {
     std::function<void()> afterRead; // runs once the catalogue has been read
 };
 
-// Copies the catalogue to the backup file, byte for byte. Only a consistent
-// catalogue is copied: not while its rollback journal exists (a change is
+// Copies the catalogue to the backup file, byte for byte, with the
+// catalogue's access rights. Only a consistent catalogue is copied: not
+// while a journal that SQLite would play back lies beside it (a change is
 // under way, or an interrupted one awaits its roll-back), and not a file
 // that changed while it was read; either makes it wait and try again. The
 // backup file is replaced only by a complete copy. Throws FileCopyError when
@@ -35,16 +36,23 @@ struct BackupRetry {
 void backupCatalogue(const QString& database, const QString& backup,
                      const BackupRetry& retry = BackupRetry());
 
-// Puts a copy of the backup file in place of the catalogue. A rollback
-// journal left beside the replaced catalogue belongs to that file: the
-// catalogue program would otherwise play it back onto the restored one, so
-// it goes with the file it belonged to. On failure the old catalogue and its
-// journal stay as they were. A backup file that is the catalogue itself is
-// left alone. Throws FileCopyError.
-void restoreCatalogue(const QString& backup, const QString& database);
+// Puts a copy of the backup file in place of the catalogue. The copy must
+// be a sound catalogue that opens with the password (DbError otherwise);
+// nothing is replaced before it has been checked and is on the disk. A
+// rollback journal left beside the replaced catalogue belongs to that file:
+// the catalogue program would otherwise play it back onto the restored one,
+// so it goes with the file it belonged to, moved aside only for the rename
+// (settleInterruptedRestore() puts it back if the rename never came). On
+// failure the old catalogue and its journal stay as they were. A backup
+// file that is the catalogue itself is left alone. Throws FileCopyError or
+// DbError.
+void restoreCatalogue(const QString& backup, const QString& database, const QString& password);
 
 // Tests look at the tool while a copy is under way: the probe runs once the
 // source has been read, before the target is replaced.
 void setCopyProbe(std::function<void()> probe);
+// Runs in a restore when the copy is checked and on the disk and the old
+// journal is moved aside: the moment just before the rename.
+void setReplaceProbe(std::function<void()> probe);
 
 } // namespace tome::tools

@@ -1,10 +1,13 @@
 #include "tools/ToolActions.h"
 
 #include "AppFolder.h"
+#include "AppSettings.h"
+#include "db/DbError.h"
 #include "ErrorBox.h"
 #include "InstallRecord.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "SingleInstance.h"
 #include "tools/CatalogueCopy.h"
 #include "tools/ToolWindow.h"
 
@@ -57,9 +60,18 @@ void restoreNow(QWidget* window) {
     try {
         const QString backup = chooseFile(window, CommonDialog::Mode::Open);
         if (!backup.isEmpty()) {
+            // A running catalogue program would go on with the replaced,
+            // nameless file and lose what it saves; one that starts while
+            // the copy runs would open the old file. The restore holds the
+            // program's lock meanwhile, or refuses.
+            SingleInstance catalogueProgram(
+                SingleInstance::defaultLockFile(QString::fromLatin1(kCatalogueProgram)));
+            if (!catalogueProgram.tryAcquire())
+                throw DbError(0, QStringLiteral("The catalogue is in use."));
             {
                 BusyWindow busy(window);
-                restoreCatalogue(backup, databasePath());
+                restoreCatalogue(backup, databasePath(),
+                                 appsettings::databasePassword(settingsFilePath()));
             }
             msg::show(QStringLiteral("Restore completed!"), msg::Icon::Information,
                       msg::Buttons::Ok);

@@ -4,6 +4,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/DbError.h"
 #include "ErrorBox.h"
@@ -13,6 +14,24 @@
 #include "SingleInstance.h"
 
 #include <exception>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+// A catalogue that cannot be written would be found out only at the first
+// save, with the user's typing lost: the file and its folder (where the
+// journal goes) must both take writes.
+void requireWritable(const QString& database) {
+    const QByteArray file = QFile::encodeName(database);
+    const QByteArray folder = QFile::encodeName(QFileInfo(database).absolutePath());
+    if (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK | X_OK) != 0)
+        throw tome::DbError(SQLITE_READONLY, QStringLiteral("The catalogue cannot be written."));
+}
+
+} // namespace
 
 StartResult Main(tome::SingleInstance& instance) {
     if (!instance.tryAcquire()) {
@@ -27,11 +46,21 @@ StartResult Main(tome::SingleInstance& instance) {
         const QString password = tome::appsettings::databasePassword(tome::settingsFilePath());
         if (password.isEmpty())
             throw tome::DbError(0, QStringLiteral("The database password is not set."));
+        tome::catalogue::settleInterruptedRestore(ConnectionString);
+        requireWritable(ConnectionString);
+        const bool recovers = QFileInfo(tome::catalogue::journalPath(ConnectionString)).size() > 0;
         DbConnection().open(ConnectionString, password);
+        if (sqlite3_db_readonly(DbConnection().handle(), "main") != 0)
+            throw tome::DbError(SQLITE_READONLY,
+                                QStringLiteral("The catalogue cannot be written."));
         // A file that opens is not yet a catalogue: an empty or foreign
         // database would otherwise fail later, in the middle of the user's
         // work. It is only read here, never written.
         tome::catalogue::verifyCatalogue(DbConnection());
+        // Opening played a journal back: a damaged one could have left a
+        // damaged catalogue that would otherwise open without a word.
+        if (recovers)
+            tome::catalogue::quickCheck(DbConnection());
         tome::writeInstallRecord();
         form<frmSplash>()->show();
     } catch (const std::exception&) {

@@ -1,0 +1,91 @@
+#include "db/CatalogueJournal.h"
+
+#include "db/DbError.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tome::catalogue {
+
+namespace {
+
+// The first eight bytes of every rollback journal that holds pages to put
+// back.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+
+const QString kAsideMark = QStringLiteral("-journal.replaced-");
+
+bool inodeOf(const QString& path, ino_t& inode) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    inode = info.st_ino;
+    return true;
+}
+
+bool exists(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+} // namespace
+
+QString journalPath(const QString& database) {
+    return database + QStringLiteral("-journal");
+}
+
+bool hasHotJournal(const QString& database) {
+    const int fd =
+        ::open(QFile::encodeName(journalPath(database)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char header[sizeof kJournalMagic] = {};
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    return n == ssize_t(sizeof header) && std::memcmp(header, kJournalMagic, sizeof header) == 0;
+}
+
+QString asideJournalPath(const QString& database) {
+    ino_t inode = 0;
+    inodeOf(database, inode);
+    return database + kAsideMark + QString::number(quint64(inode));
+}
+
+void settleInterruptedRestore(const QString& database) {
+    const QFileInfo info(database);
+    const QString prefix = info.fileName() + kAsideMark;
+    const QStringList aside =
+        QDir(info.absolutePath())
+            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    ino_t current = 0;
+    const bool haveCatalogue = inodeOf(database, current);
+    for (const QString& name : aside) {
+        const QString path = info.absolutePath() + QLatin1Char('/') + name;
+        bool ok = false;
+        const quint64 inode = name.mid(prefix.size()).toULongLong(&ok);
+        const bool belongs = ok && haveCatalogue && inode == quint64(current);
+        if (belongs && exists(journalPath(database)))
+            continue; // never put one journal over another; the name is harmless
+        if (belongs) {
+            // The restore ended before the new file took the catalogue's
+            // place: the old catalogue may be half-changed, and this is the
+            // journal that puts it right.
+            if (std::rename(QFile::encodeName(path).constData(),
+                            QFile::encodeName(journalPath(database)).constData()) != 0)
+                throw DbError(SQLITE_CANTOPEN,
+                              QStringLiteral("The catalogue's journal cannot be put back."));
+        } else {
+            // It belonged to a catalogue that has been replaced.
+            QFile::remove(path);
+        }
+    }
+}
+
+} // namespace tome::catalogue

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The rollback journal SQLite keeps beside the catalogue while a change is
+// under way ("Data_Main.mdb-journal"), and the one a restore moves aside.
+namespace tome::catalogue {
+
+QString journalPath(const QString& database);
+
+// Whether the journal beside the database would be played back when the
+// database is next opened, by SQLite's own rule: it exists, is not empty
+// and starts with the journal's header. A journal whose header is zeroed
+// (a change that ended, or one that had not yet written a page of the
+// database) is passed over by SQLite, and so here.
+bool hasHotJournal(const QString& database);
+
+// The name a restore gives the replaced catalogue's journal while it puts
+// the new file in place. It names the replaced file, so that a restore cut
+// short can tell whether the catalogue was replaced.
+QString asideJournalPath(const QString& database);
+
+// Settles what a restore cut short left behind: a journal moved aside goes
+// back beside its catalogue when that catalogue was not replaced, and is
+// removed when it was. Run at the start of every program before the
+// catalogue is opened or copied. Throws DbError when a journal that belongs
+// to the catalogue cannot be put back.
+void settleInterruptedRestore(const QString& database);
+
+} // namespace tome::catalogue

@@ -1,0 +1,44 @@
+// The catalogue program's real start in a process of its own, for tests that
+// look at what a start makes of a catalogue left by a crash, a kill or
+// another user: prints every message box's text and ends with 0 when the
+// program would run, 1 on the start-up error path, 2 for a second copy.
+
+#include "app/modVariables.h"
+#include "AppFolder.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "SingleInstance.h"
+#include "start/Startup.h"
+
+#include <cstdio>
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: startup_probe APP_FOLDER LOCK_FILE\n");
+        return 3;
+    }
+    tome::setAppFolderOverride(args[1]);
+    tome::msg::setHandler([](const tome::msg::Request& request) {
+        // Each box ends with a record separator; its text keeps its own breaks.
+        std::printf("%s\x1e", request.text.toUtf8().constData());
+        return request.defaultButton;
+    });
+    tome::setEndHandler([](int) {});
+    tome::SingleInstance instance(args[2]);
+    const StartResult result = Main(instance);
+    std::fflush(stdout);
+    DbConnection().close();
+    switch (result) {
+    case StartResult::Running:
+        return 0;
+    case StartResult::Failed:
+        return 1;
+    case StartResult::AlreadyRunning:
+        return 2;
+    }
+    return 3;
+}
