@@ -67,7 +67,7 @@ mode_t fileMode(const QString& path, mode_t fallback) {
     return info.st_mode & 07777;
 }
 
-StagedCopy::StagedCopy(const QString& source, const QString& target, mode_t mode)
+StagedCopy::StagedCopy(const QString& source, const QString& target, std::optional<mode_t> mode)
     : target_(target) {
     QFile in(source);
     if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
@@ -76,16 +76,21 @@ StagedCopy::StagedCopy(const QString& source, const QString& target, mode_t mode
     // leaves nothing behind. Where the file system cannot do that, a named
     // file stands in.
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd_ < 0) {
         QByteArray name = QFile::encodeName(target) + ".XXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0)
             fail("The copy cannot be written: " + target.toStdString());
         staged_ = QFile::decodeName(name);
+        if (!mode) {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
     }
     // The rights asked for are set before any byte is in the file.
-    if (::fchmod(fd_, mode) != 0)
+    if (mode && ::fchmod(fd_, *mode) != 0)
         fail("The copy cannot be written: " + target.toStdString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     readAll(in, [&](const char* data, qint64 n) {

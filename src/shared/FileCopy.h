@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
@@ -20,8 +21,10 @@ public:
 class StagedCopy {
 public:
     // Reads the whole source into the new file, which gets `mode` as its
-    // access rights. Throws FileCopyError.
-    StagedCopy(const QString& source, const QString& target, mode_t mode);
+    // access rights, or those of any new file (as the umask allows) when
+    // none is given. Throws FileCopyError.
+    StagedCopy(const QString& source, const QString& target,
+               std::optional<mode_t> mode = std::nullopt);
     ~StagedCopy();
     StagedCopy(const StagedCopy&) = delete;
     StagedCopy& operator=(const StagedCopy&) = delete;
