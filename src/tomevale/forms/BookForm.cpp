@@ -2,7 +2,9 @@
 
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
+#include "forms/Controls.h"
 #include "forms/DatePicker.h"
+#include "forms/DefaultButton.h"
 #include "forms/frmEditName.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureStore.h"
@@ -15,7 +17,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,13 +44,6 @@ constexpr int kFormWidth = 5880 + 4815 + 120;
 const QDate kFirstDate(2012, 1, 1);
 const QDate kLastDate(2100, 12, 31);
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(place);
-    return l;
-}
-
 QComboBox* nameBox(QWidget* parent, const char* name, int row) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -68,16 +62,6 @@ DatePicker* datePicker(QWidget* parent, const char* name, const QRect& place) {
     return picker;
 }
 
-QPushButton* actionButton(QWidget* parent, const char* name, const QString& caption,
-                          const QRect& place) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    // Enter presses the button that has the focus; elsewhere the default.
-    b->setAutoDefault(true);
-    return b;
-}
-
 void fillNames(QComboBox* box, const QStringList& names) {
     box->addItems(names);
     box->setCurrentIndex(-1);
@@ -87,10 +71,7 @@ void fillNames(QComboBox* box, const QStringList& names) {
 } // namespace
 
 BookForm::BookForm(const BookFormTraits& traits) : traits_(traits) {
-    setObjectName(QString::fromLatin1(traits.objectName));
-    setWindowTitle(QString::fromLatin1(traits.caption));
-    setFont(dialogFont());
-    setBackground(this);
+    setUpWindow(this, traits.objectName, traits.caption);
 
     buildGeneralDetails();
     store_ = buildImageStore(this);
@@ -115,8 +96,8 @@ void BookForm::buildGeneralDetails() {
     GroupBox1->setGeometry(twRect(120, 120, 5655, 6735));
 
     auto rowLabel = [this](const char* name, const QString& caption, int row) {
-        return label(GroupBox1, name, caption,
-                     twRect(kLabelLeft, kRowTop + row * kRowStep, kLabelWidth, kRowHeight));
+        return makeLabel(GroupBox1, name, caption,
+                         twRect(kLabelLeft, kRowTop + row * kRowStep, kLabelWidth, kRowHeight));
     };
     auto rowField = [](QWidget* field, int row) {
         field->setGeometry(twRect(kFieldLeft, kRowTop + row * kRowStep, kFieldWidth, kRowHeight));
@@ -153,7 +134,6 @@ void BookForm::buildGeneralDetails() {
     txtNotes = new QPlainTextEdit(GroupBox1);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setTabChangesFocus(true);
-    txtNotes->installEventFilter(this);
     txtNotes->setGeometry(twRect(kFieldLeft, kRowTop + 7 * kRowStep, kFieldWidth, 2400));
 
     chkMine = new QCheckBox(QStringLiteral("T&his Book Is Mine"), GroupBox1);
@@ -173,14 +153,14 @@ void BookForm::buildLendGroup() {
     chkLend->setObjectName(QStringLiteral("chkLend"));
     chkLend->setGeometry(twRect(240, 300, 1800, 285));
 
-    label(GroupBox2, "Label10", QStringLiteral("To"), twRect(240, 780, 360, 285));
+    makeLabel(GroupBox2, "Label10", QStringLiteral("To"), twRect(240, 780, 360, 285));
     txtLendPerson = new QLineEdit(GroupBox2);
     txtLendPerson->setObjectName(QStringLiteral("txtLendPerson"));
     txtLendPerson->setGeometry(twRect(600, 720, 3600, kRowHeight));
 
-    label(GroupBox2, "Label11", QStringLiteral("Lend Date"), twRect(4560, 300, 1200, 285));
+    makeLabel(GroupBox2, "Label11", QStringLiteral("Lend Date"), twRect(4560, 300, 1200, 285));
     dtLend = datePicker(GroupBox2, "dtLend", twRect(5880, 240, 2880, kRowHeight));
-    label(GroupBox2, "Label12", QStringLiteral("Recieve Date"), twRect(4560, 780, 1200, 285));
+    makeLabel(GroupBox2, "Label12", QStringLiteral("Recieve Date"), twRect(4560, 780, 1200, 285));
     dtRecive = datePicker(GroupBox2, "dtRecive", twRect(5880, 720, 2880, kRowHeight));
 
     setLendControlsEnabled(false);
@@ -191,22 +171,23 @@ void BookForm::buildButtons() {
     if (traits_.lendGroup) {
         const int top = kGroupBottom + 180;
         saveButton_ =
-            actionButton(this, traits_.saveButtonName, saveCaption, twRect(9240, top, 1455, 375));
-        btnDeleteRecord = actionButton(this, "btnDeleteRecord", QStringLiteral("D&elete Record"),
-                                       twRect(9240, top + 450, 1455, 375));
-        btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
-                                 twRect(9240, top + 900, 1455, 375));
+            makeButton(this, traits_.saveButtonName, saveCaption, twRect(9240, top, 1455, 375));
+        btnDeleteRecord = makeButton(this, "btnDeleteRecord", QStringLiteral("D&elete Record"),
+                                     twRect(9240, top + 450, 1455, 375));
+        btnCancel = makeButton(this, "btnCancel", QStringLiteral("&Cancel"),
+                               twRect(9240, top + 900, 1455, 375));
     } else {
         const int top = kGroupBottom + 120;
-        Label6 = label(this, "Label6",
-                       QStringLiteral("* 'Book No' is an auto number for identify this book."),
-                       twRect(120, top + 45, 6000, 285));
+        Label6 = makeLabel(this, "Label6",
+                           QStringLiteral("* 'Book No' is an auto number for identify this book."),
+                           twRect(120, top + 45, 6000, 285));
         saveButton_ =
-            actionButton(this, traits_.saveButtonName, saveCaption, twRect(8040, top, 1215, 375));
-        btnCancel = actionButton(this, "btnCancel", QStringLiteral("&Cancel"),
-                                 twRect(9480, top, 1215, 375));
+            makeButton(this, traits_.saveButtonName, saveCaption, twRect(8040, top, 1215, 375));
+        btnCancel =
+            makeButton(this, "btnCancel", QStringLiteral("&Cancel"), twRect(9480, top, 1215, 375));
     }
-    saveButton_->setDefault(true);
+    // Enter in the notes saves as it does in every other box.
+    setDefaultButton(this, saveButton_, {txtNotes});
     connect(saveButton_, &QPushButton::clicked, this, &BookForm::saveClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -315,30 +296,4 @@ void BookForm::saveClicked() {
         const SaveOutcome outcome = SaveBookData(entry, traits_.rules, original_, *this);
         afterSave(outcome);
     });
-}
-
-bool BookForm::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the notes presses the default button as it does in every other
-    // box; Shift+Enter or Ctrl+Enter starts a new line.
-    if (watched == txtNotes && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
-                txtNotes->insertPlainText(QStringLiteral("\n"));
-            else if (saveButton_->isEnabled())
-                saveButton_->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void BookForm::keyPressEvent(QKeyEvent* event) {
-    // Enter anywhere but on a button presses the default button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        saveButton_->isEnabled()) {
-        saveButton_->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -62,9 +62,6 @@ protected:
     // Runs after each press of the save button, whatever the save did.
     virtual void afterSave(SaveOutcome outcome) = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
     const BookFormTraits& traits_;
     OriginalValues original_;
 

@@ -3,10 +3,10 @@
 #include "app/FormRegistry.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
+#include "forms/RefListForm.h"
 
 FormOpeners& formOpeners() {
-    // The list forms and the help menu join as they are built, for instance:
-    // openers.authorList = [] { return form<frmAuthorList>(); };
+    // The help menu joins as it is built.
     static FormOpeners openers = [] {
         FormOpeners o;
         o.addBook = []() -> ChildForm* {
@@ -15,6 +15,15 @@ FormOpeners& formOpeners() {
         o.bookDetail = []() -> ChildForm* {
             frmBookData* detail = form<frmBookData>();
             return detail->unloaded() ? nullptr : detail;
+        };
+        o.authorList = []() -> ChildForm* {
+            return form<frmAuthorList>();
+        };
+        o.publisherList = []() -> ChildForm* {
+            return form<frmPublisherList>();
+        };
+        o.categoryList = []() -> ChildForm* {
+            return form<frmCategoryList>();
         };
         return o;
     }();

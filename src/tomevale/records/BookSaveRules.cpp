@@ -1,9 +1,9 @@
 #include "records/BookSaveRules.h"
 
 #include "app/modVariables.h"
-#include "AppFolder.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
+#include "refs/ReferenceList.h"
 
 using tome::SqlStatement;
 namespace msg = tome::msg;
@@ -23,28 +23,20 @@ bool found(const QString& sql, const QString& value) {
     return any;
 }
 
-// Looks a name up and, when its table lacks it, adds it to that same
-// recordset with the given columns.
-void addIfMissing(const QString& sql, const QString& name,
-                  const QList<QPair<QString, QString>>& columns) {
-    OpenShared(SqlStatement(sql, {name}));
-    tome::Recordset& rs = DbRecordset();
-    if (rs.recordCount() == 0) {
-        rs.addNew();
-        for (const auto& [column, value] : columns)
-            rs.setField(column, value);
-        rs.update();
+// Adds a name to its reference list when the list lacks it, with the
+// placeholders a name added from a book carries: no description for an
+// author or a publisher, and the default picture.
+void addName(const tome::refs::ReferenceTable& table, const QString& name) {
+    tome::refs::ReferenceRecord record;
+    record.name = name;
+    if (table.tpColumn) {
+        record.tp = QString::fromLatin1(kNoData);
+        record.address = QString::fromLatin1(kNoData);
+        record.picture = tome::refs::defaultPicturePath(table);
+    } else {
+        record.description = QString::fromLatin1(kNone);
     }
-    rs.close();
-}
-
-void addAuthorName(const QString& name) {
-    addIfMissing(
-        QStringLiteral("SELECT * FROM tblAuthorData WHERE AuthorName = ?"), name,
-        {{QStringLiteral("AuthorName"), name},
-         {QStringLiteral("AuthorTP"), QString::fromLatin1(kNoData)},
-         {QStringLiteral("AuthorAddress"), QString::fromLatin1(kNoData)},
-         {QStringLiteral("ImageID"), tome::systemFolder() + QStringLiteral("aDefault.jpg")}});
+    tome::refs::ReferenceList(DbConnection(), table).addIfMissing(record);
 }
 
 bool askToContinue(const QString& what, const QString& value) {
@@ -94,25 +86,18 @@ bool CheckISBN(const BookEntry& entry, const BookRules& rules, const OriginalVal
 }
 
 void AddCategory(const BookEntry& entry) {
-    addIfMissing(QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ?"), entry.category,
-                 {{QStringLiteral("CategoryName"), entry.category},
-                  {QStringLiteral("CategoryDiscription"), QString::fromLatin1(kNone)}});
+    addName(tome::refs::kCategories, entry.category);
 }
 
 void AddAuthor(const BookEntry& entry) {
     // The author's row is stored before the translator is looked up, so the
     // same new name in both boxes gives one row.
-    addAuthorName(entry.author);
-    addAuthorName(entry.translator);
+    addName(tome::refs::kAuthors, entry.author);
+    addName(tome::refs::kAuthors, entry.translator);
 }
 
 void AddPublisher(const BookEntry& entry) {
-    addIfMissing(
-        QStringLiteral("SELECT * FROM tblPublisherData WHERE PublisherName = ?"), entry.publisher,
-        {{QStringLiteral("PublisherName"), entry.publisher},
-         {QStringLiteral("PublisherTP"), QString::fromLatin1(kNoData)},
-         {QStringLiteral("PublisherAddress"), QString::fromLatin1(kNoData)},
-         {QStringLiteral("ImageID"), tome::systemFolder() + QStringLiteral("pDefault.jpg")}});
+    addName(tome::refs::kPublishers, entry.publisher);
 }
 
 SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules) {
