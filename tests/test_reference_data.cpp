@@ -5,10 +5,8 @@
 #include "app/modVariables.h"
 #include "CatalogueFixture.h"
 #include "db/Query.h"
-#include "refs/PictureFile.h"
 #include "refs/ReferenceList.h"
 
-#include <QImage>
 #include <QtTest>
 
 using namespace tome;
@@ -67,18 +65,6 @@ private slots:
         // A delete takes every record of the name.
         categories.remove(QStringLiteral("poetry"));
         QCOMPARE(db.column("SELECT CategoryName FROM tblCategory"), QStringList{"Drama"});
-    }
-
-    void picturesAreDecodedAtTheBoxSize() {
-        QTemporaryDir dir;
-        const QString path = dir.path() + "/wide.jpg";
-        QImage wide(1600, 400, QImage::Format_RGB32);
-        wide.fill(Qt::blue);
-        QVERIFY(wide.save(path, "JPG"));
-        const QImage shown = readPicture(path, QSize(265, 265));
-        QCOMPARE(shown.size(), QSize(265, 265));
-        QVERIFY(readPicture(dir.path() + "/missing.jpg", QSize(265, 265)).isNull());
-        QVERIFY(readPicture(QString(), QSize(265, 265)).isNull());
     }
 };
 

@@ -6,8 +6,8 @@
 #include "forms/AddRefDialog.h"
 #include "forms/Controls.h"
 #include "forms/WindowRule.h"
+#include "pictures/PictureLoad.h"
 #include "platform/MessageBox.h"
-#include "refs/PictureFile.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
@@ -211,8 +211,9 @@ void RefListForm::showPicture(const QImage& picture) {
 }
 
 void RefListForm::showDefaultPicture() {
-    showPicture(
-        tome::refs::readPicture(tome::refs::defaultPicturePath(traits_.table), kPictureBox.size()));
+    showPicture(tome::pictures::loadPicture(tome::refs::defaultPicturePath(traits_.table),
+                                            kPictureBox.size())
+                    .image);
 }
 
 ReferenceRecord RefListForm::boxesRecord() const {
@@ -258,7 +259,8 @@ void RefListForm::ListBox_Select() {
                 imgImage->clear();
                 ImagePath.clear();
             } else {
-                const QImage picture = tome::refs::readPicture(record->picture, kPictureBox.size());
+                const QImage picture =
+                    tome::pictures::loadPicture(record->picture, kPictureBox.size()).image;
                 if (picture.isNull()) {
                     // Moved, deleted or no picture at all: the default shows
                     // and is what Update then stores.
@@ -335,16 +337,17 @@ void RefListForm::btnLoadImage_Click() {
         const QString chosen = choosePicture(CommonDialog, this);
         if (chosen.isEmpty())
             return;
-        const QImage picture = tome::refs::readPicture(chosen, kPictureBox.size());
-        if (picture.isNull()) {
+        const tome::pictures::LoadedPicture picture =
+            tome::pictures::loadPicture(chosen, kPictureBox.size());
+        if (!picture.ok()) {
             // The record keeps the picture it shows.
-            msg::show(QStringLiteral("The file %1 cannot be shown as a picture. "
+            msg::show(QStringLiteral("%1 cannot be shown as a picture. %2\r\n"
                                      "Please choose a JPG picture.")
-                          .arg(chosen),
+                          .arg(chosen, picture.reason),
                       msg::Icon::Exclamation, msg::Buttons::Ok);
             return;
         }
-        showPicture(picture);
+        showPicture(picture.image);
         ImagePath = chosen;
     });
 }
