@@ -22,7 +22,7 @@ done
 password=$(sed -n 's/^Password=//p' "$prefix/Tomevale.conf")
 [[ -n "$password" ]] || { echo "no password in the settings file"; exit 1; }
 
-counter=$(printf "PRAGMA key = '%s';\nSELECT SysID, BookClac, ImageID FROM tblClacData;\n" "$password" |
+counter=$(printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nSELECT SysID, BookClac, ImageID FROM tblClacData;\n" "$password" |
     sqlcipher "$prefix/Data_Main.mdb")
 [[ "$counter" == "1|0|0" ]] || { echo "unexpected counter row: $counter"; exit 1; }
 
@@ -31,7 +31,7 @@ if echo "SELECT count(*) FROM tblBookData;" | sqlcipher "$prefix/Data_Main.mdb" 
     exit 1
 fi
 
-printf "PRAGMA key = '%s';\nINSERT INTO tblCategory VALUES ('Kept', 'x');\n" "$password" |
+printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nINSERT INTO tblCategory VALUES ('Kept', 'x');\n" "$password" |
     sqlcipher "$prefix/Data_Main.mdb"
 before=$(sha256sum "$prefix/Data_Main.mdb" "$prefix/Tomevale.conf")
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null

@@ -7,8 +7,10 @@
 #include "db/Query.h"
 #include "db/Recordset.h"
 #include "TestSupport.h"
+#include "tools/CatalogueCopy.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using tome::Connection;
 using tome::DbError;
@@ -17,7 +19,104 @@ using tome::SqlStatement;
 class TestCatalogueSchema : public QObject {
     Q_OBJECT
 
+    static qint64 pageSize(Connection& db) {
+        tome::Query query(db, SqlStatement(QStringLiteral("PRAGMA page_size")));
+        return query.next() ? query.int64(0) : 0;
+    }
+
+    // Whether the file opens with the key and exactly this page size, the way
+    // the sqlcipher shell opens it.
+    static bool opensWithPageSize(const QString& path, int size) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = TempAppFolder::password().toUtf8();
+        sqlite3_key(db, key.constData(), int(key.size()));
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(size);
+        sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc == SQLITE_OK;
+    }
+
 private slots:
+    void newCatalogueHas4KbPages() {
+        TempAppFolder folder;
+        QVERIFY(opensWithPageSize(folder.database(), 4096));
+        QVERIFY(!opensWithPageSize(folder.database(), 1024));
+        Connection db;
+        db.open(folder.database(), TempAppFolder::password());
+        QCOMPARE(pageSize(db), 4096);
+    }
+
+    // A catalogue laid out by the set-up of before, with 1 KB pages and one
+    // book: it opens, passes the start-up's test, reads and takes writes. Its
+    // length decides which page size is tried first, so both kinds of length
+    // are tried.
+    void catalogueWith1KbPagesStillOpens_data() {
+        QTest::addColumn<bool>("growToWhole4Kb");
+        QTest::newRow("as made") << false;
+        QTest::newRow("length a multiple of 4 KB") << true;
+    }
+    void catalogueWith1KbPagesStillOpens() {
+        QFETCH(bool, growToWhole4Kb);
+        TempAppFolder folder(TempAppFolder::Catalogue::None);
+        QVERIFY(
+            QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"), folder.database()));
+        QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(opensWithPageSize(folder.database(), 1024));
+        if (growToWhole4Kb) {
+            Connection db;
+            db.open(folder.database(), TempAppFolder::password());
+            for (int i = 0; QFileInfo(folder.database()).size() % 4096 != 0; ++i) {
+                QVERIFY(i < 100);
+                db.execute(SqlStatement(
+                    QStringLiteral("INSERT INTO tblCategory VALUES (?, ?)"),
+                    {QStringLiteral("Grown %1").arg(i), QString(300, QLatin1Char('x'))}));
+            }
+        }
+        Connection db;
+        db.open(folder.database(), TempAppFolder::password());
+        QCOMPARE(pageSize(db), 1024);
+        tome::catalogue::verifyCatalogue(db);
+        tome::Query book(db, SqlStatement(QStringLiteral(
+                                 "SELECT BookName, BookAuthor FROM tblBookData WHERE BookNo = 1")));
+        QVERIFY(book.next());
+        QCOMPARE(book.text(0), QStringLiteral("A Book Made Before"));
+        db.execute(SqlStatement(
+            QStringLiteral("INSERT INTO tblBookData (BookNo, BookName) VALUES (2, 'Added')")));
+        db.close();
+        // Still 1 KB pages, still what the shell opens as before.
+        QVERIFY(opensWithPageSize(folder.database(), 1024));
+        db.open(folder.database(), TempAppFolder::password());
+        QCOMPARE(pageSize(db), 1024);
+        tome::Query count(db, SqlStatement(QStringLiteral("SELECT count(*) FROM tblBookData")));
+        QVERIFY(count.next());
+        QCOMPARE(count.int64(0), 2);
+    }
+
+    void backupOfANewCatalogueRestoresAndOpens() {
+        TempAppFolder folder;
+        {
+            Connection db;
+            db.open(folder.database(), TempAppFolder::password());
+            db.execute(SqlStatement(
+                QStringLiteral("INSERT INTO tblBookData (BookNo, BookName) VALUES (7, 'Kept')")));
+        }
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("backup.bak"));
+        tome::tools::backupCatalogue(folder.database(), backup);
+        QVERIFY(QFile::remove(folder.database()));
+        tome::tools::restoreCatalogue(backup, folder.database());
+        Connection db;
+        db.open(folder.database(), TempAppFolder::password());
+        QCOMPARE(pageSize(db), 4096);
+        tome::catalogue::verifyCatalogue(db);
+        tome::Query book(db, SqlStatement(QStringLiteral("SELECT BookName FROM tblBookData")));
+        QVERIFY(book.next());
+        QCOMPARE(book.text(0), QStringLiteral("Kept"));
+    }
+
     void newCatalogueHasTablesColumnsAndCounterRow() {
         TempAppFolder folder;
         Connection db;

@@ -4,6 +4,8 @@
 #include "db/Query.h"
 
 #include <atomic>
+#include <QFileInfo>
+#include <QList>
 #include <QUrl>
 #include <sqlite3.h>
 
@@ -13,40 +15,82 @@ Connection::~Connection() {
     close();
 }
 
+namespace {
+
+struct OpenFailure {
+    int code;
+    QString message;
+};
+
+// One attempt to open the file with the key and the encrypted page size
+// given. The handle, or what failed.
+sqlite3* openKeyed(const QByteArray& file, int flags, const QByteArray& key, int pageSize,
+                   OpenFailure& failure) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    const auto fail = [&](int code) {
+        failure = {code, db ? QString::fromUtf8(sqlite3_errmsg(db))
+                            : QString::fromUtf8(sqlite3_errstr(code))};
+        sqlite3_close(db);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    // An empty password opens a plain, unencrypted database.
+    if (!key.isEmpty()) {
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK)
+            return fail(rc);
+        const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    // Reading the schema is the first access that needs the key; a wrong key,
+    // a wrong page size or a file that is no database fails here with "file
+    // is not a database".
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    return db;
+}
+
+} // namespace
+
 void Connection::open(const QString& path, const QString& password, OpenMode mode) {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // One thread uses a connection: SQLite's own locking of every call is
+    // left out.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     QByteArray file = path.toUtf8();
     if (mode == OpenMode::ReadOnlyAsIs) {
-        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX;
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
         file = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
     }
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message =
-            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db);
-        throw DbError(rc, message);
-    }
-    // An empty password opens a plain, unencrypted database.
     const QByteArray key = password.toUtf8();
-    rc = key.isEmpty() ? SQLITE_OK : sqlite3_key(db, key.constData(), int(key.size()));
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        throw DbError(rc, message);
+    // An encrypted file does not say its page size, and the key cannot read
+    // it with the wrong one. A new file gets the new size; an existing one
+    // is tried with the size its length allows first.
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : 0;
+    QList<int> pageSizes;
+    if (size == 0)
+        pageSizes = {kNewPageSize};
+    else if (size % kNewPageSize == 0)
+        pageSizes = {kNewPageSize, kFirstPageSize};
+    else
+        pageSizes = {kFirstPageSize, kNewPageSize};
+    OpenFailure failure{SQLITE_OK, {}};
+    sqlite3* db = nullptr;
+    for (int pageSize : std::as_const(pageSizes)) {
+        db = openKeyed(file, flags, key, pageSize, failure);
+        if (db || failure.code != SQLITE_NOTADB || key.isEmpty())
+            break;
     }
-    // Reading the schema is the first access that needs the key; a wrong key
-    // or a file that is no database fails here with "file is not a database".
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        throw DbError(rc, message);
-    }
+    if (!db)
+        throw DbError(failure.code, failure.message);
     // A save is reported done only once it is on the disk: with EXTRA the
     // removal of the journal that commits it is made durable too, so a power
     // loss after the message never rolls the save back.

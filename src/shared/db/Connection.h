@@ -20,6 +20,10 @@ public:
         // nothing written (for checking a file before it is copied).
         ReadOnlyAsIs,
     };
+    // The size of the encrypted pages: catalogues made before 4 KB pages
+    // have 1 KB ones, which still open.
+    static constexpr int kNewPageSize = 4096;
+    static constexpr int kFirstPageSize = 1024;
 
     Connection() = default;
     ~Connection();
@@ -28,7 +32,9 @@ public:
 
     // Opens the file keyed with the password. The key is checked at once by
     // reading the schema, so a wrong password or a file that is not an
-    // encrypted database fails here rather than at the first query.
+    // encrypted database fails here rather than at the first query. A new
+    // file gets 4 KB pages; an existing one opens with whichever of the two
+    // page sizes it has.
     void open(const QString& path, const QString& password, OpenMode mode = OpenMode::ExistingOnly);
     void close();
     bool isOpen() const { return db_ != nullptr; }
