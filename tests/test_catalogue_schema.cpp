@@ -95,8 +95,24 @@ private slots:
         QCOMPARE(count.int64(0), 2);
     }
 
-    void backupOfANewCatalogueRestoresAndOpens() {
-        TempAppFolder folder;
+    // The restore checks the chosen file with the connection: it sees both
+    // page sizes.
+    void backupRestoresAndOpens_data() {
+        QTest::addColumn<bool>("oldPages");
+        QTest::addColumn<qint64>("pages");
+        QTest::newRow("new catalogue, 4 KB pages") << false << qint64(4096);
+        QTest::newRow("catalogue made before, 1 KB pages") << true << qint64(1024);
+    }
+    void backupRestoresAndOpens() {
+        QFETCH(bool, oldPages);
+        QFETCH(qint64, pages);
+        TempAppFolder folder(oldPages ? TempAppFolder::Catalogue::None
+                                      : TempAppFolder::Catalogue::Create);
+        if (oldPages) {
+            QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"),
+                                folder.database()));
+            QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+        }
         {
             Connection db;
             db.open(folder.database(), TempAppFolder::password());
@@ -106,13 +122,18 @@ private slots:
         QTemporaryDir elsewhere;
         const QString backup = elsewhere.filePath(QStringLiteral("backup.bak"));
         tome::tools::backupCatalogue(folder.database(), backup);
-        QVERIFY(QFile::remove(folder.database()));
-        tome::tools::restoreCatalogue(backup, folder.database());
+        {
+            Connection db;
+            db.open(folder.database(), TempAppFolder::password());
+            db.execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData")));
+        }
+        tome::tools::restoreCatalogue(backup, folder.database(), TempAppFolder::password());
         Connection db;
         db.open(folder.database(), TempAppFolder::password());
-        QCOMPARE(pageSize(db), 4096);
+        QCOMPARE(pageSize(db), pages);
         tome::catalogue::verifyCatalogue(db);
-        tome::Query book(db, SqlStatement(QStringLiteral("SELECT BookName FROM tblBookData")));
+        tome::Query book(
+            db, SqlStatement(QStringLiteral("SELECT BookName FROM tblBookData WHERE BookNo = 7")));
         QVERIFY(book.next());
         QCOMPARE(book.text(0), QStringLiteral("Kept"));
     }

@@ -175,13 +175,20 @@ private slots:
         QVERIFY(names.orderMade());
     }
 
-    void theNameOrderWaitsUntilAnEntryIsAskedFor() {
+    // A combo box given new entries shows the first at once: that alone
+    // does not order a million names.
+    void theNameOrderWaitsUntilAnEntryPastTheFirstIsAskedFor() {
         BookNameBoxModel names;
+        QComboBox box;
+        box.setEditable(true);
+        box.setModel(&names);
         names.setRows(rows_);
         QCOMPARE(names.rowCount(), int(fixtureNames().size()));
+        QCOMPARE(box.itemText(0), QString());
         QVERIFY(!names.orderMade());
-        QCOMPARE(names.index(0, 0).data().toString(), QString());
+        QCOMPARE(box.itemText(1), QStringLiteral("[bracket]"));
         QVERIFY(names.orderMade());
+        QCOMPARE(box.itemText(0), QString());
     }
 };
 

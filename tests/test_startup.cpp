@@ -153,11 +153,12 @@ private slots:
         };
         const qsizetype sector = be32(20);
         const qsizetype record = qsizetype(be32(24)) + 8; // page number, page, checksum
-        // A page of the book table's rows, past the tables' and indexes' first
-        // pages (which an open reads), among the records of the first header.
+        // A page of the book table's rows, past the schema page and the six
+        // tables' and fourteen indexes' first pages (which an open reads),
+        // among the records of the first header.
         qsizetype damaged = -1;
         for (quint32 i = 0; i < be32(8) && damaged < 0; ++i) {
-            if (be32(sector + i * record) > 30)
+            if (be32(sector + i * record) > 21)
                 damaged = sector + i * record + 4 + 1;
         }
         QVERIFY(damaged > 0);

@@ -146,6 +146,10 @@ int BookNameBoxModel::rowCount(const QModelIndex& parent) const {
 QVariant BookNameBoxModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !rows_ || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
+    // A combo box shows its first entry whenever its entries are replaced:
+    // that one is found without ordering them all.
+    if (index.row() == 0 && !order_)
+        return rows_->name(firstInNameOrder(*rows_));
     return rows_->name(qsizetype(order()[std::size_t(index.row())]));
 }
 

@@ -48,6 +48,16 @@ std::vector<quint32> nameOrder(const BookRows& rows) {
     return order;
 }
 
+qsizetype firstInNameOrder(const BookRows& rows) {
+    qsizetype first = 0;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const int c = nocaseCompare(rows.nameUtf8(r), rows.nameUtf8(first));
+        if (c < 0 || (c == 0 && rows.bookNo(r) < rows.bookNo(first)))
+            first = r;
+    }
+    return first;
+}
+
 QStringList readTextColumn(const Connection& connection, const SqlStatement& statement) {
     Query query(connection, statement);
     QStringList texts;
