@@ -35,7 +35,9 @@ private slots:
         while (plan.next())
             steps << plan.text(plan.columnIndex(QStringLiteral("detail")));
         const QString all = steps.join(QLatin1Char('\n'));
-        QVERIFY2(!all.contains(QStringLiteral("SCAN tblBookData")), qPrintable(all));
+        // Older and newer SQLite word it "SCAN TABLE x" or "SCAN x": no
+        // step may read the book table through.
+        QVERIFY2(!all.contains(QStringLiteral("SCAN")), qPrintable(all));
         for (const QString& index : indexes)
             QVERIFY2(all.contains(index), qPrintable(all));
     }
