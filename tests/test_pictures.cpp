@@ -209,8 +209,8 @@ private slots:
     void savedPicturesTakeTheNextNumbers_data() {
         QTest::addColumn<bool>("detail");
         QTest::addColumn<QString>("refId");
-        QTest::newRow("add-book book, proposed number") << false << "4";
-        QTest::newRow("detail book, the book shown") << true << "3";
+        QTest::newRow("add-book form, proposed number") << false << "4";
+        QTest::newRow("detail form, the book shown") << true << "3";
     }
     void savedPicturesTakeTheNextNumbers() {
         QFETCH(bool, detail);
@@ -562,11 +562,11 @@ private slots:
     void renameDialogs_data() {
         QTest::addColumn<bool>("detail");
         QTest::addColumn<QString>("title");
-        QTest::newRow("add-book book, quotes") << false << "Bob's \"best\" cover";
-        QTest::newRow("add-book book, empty") << false << "";
-        QTest::newRow("detail book, quotes") << true << "Bob's \"best\" cover";
-        QTest::newRow("detail book, empty") << true << "";
-        QTest::newRow("detail book, the same title") << true << "a.jpg";
+        QTest::newRow("add-book form, quotes") << false << "Bob's \"best\" cover";
+        QTest::newRow("add-book form, empty") << false << "";
+        QTest::newRow("detail form, quotes") << true << "Bob's \"best\" cover";
+        QTest::newRow("detail form, empty") << true << "";
+        QTest::newRow("detail form, the same title") << true << "a.jpg";
     }
     void renameDialogs() {
         QFETCH(bool, detail);
@@ -597,6 +597,8 @@ private slots:
         QCOMPARE(entries(book), QStringList({"1|" + title, "2|b.jpg"}));
         QVERIFY(book->isEnabled());
         QVERIFY(!scene.main->isEnabled());
+        // Back where the user left the book form.
+        QCOMPARE(book->focusWidget(), child<QWidget>(book, "btnRename"));
         QTRY_VERIFY(!formLoaded<frmEditNameA>() && !formLoaded<frmEditNameB>());
         // The renamed entry is still the chosen one.
         QCOMPARE(pictureList(book)->selectedItems().first()->text(0), QStringLiteral("1"));

@@ -10,9 +10,14 @@
 namespace tome::ui {
 
 void openChild(QWidget* opener, ChildForm* child, OpenOrder order, std::function<void()> onReturn) {
+    // Disabling the opener takes the focus off its controls; the user comes
+    // back to the control that opened the child.
+    QPointer<QWidget> focus = opener->window()->focusWidget();
     QObject::connect(child, &ChildForm::handedBack, opener,
-                     [opener, onReturn = std::move(onReturn)] {
+                     [opener, focus, onReturn = std::move(onReturn)] {
                          opener->setEnabled(true);
+                         if (focus && focus->isEnabled())
+                             focus->setFocus(Qt::OtherFocusReason);
                          if (onReturn)
                              runGuarded(onReturn);
                      });
