@@ -69,6 +69,24 @@ private slots:
         QCOMPARE(text(window, "txtDiscription"), QStringLiteral("French"));
     }
 
+    void theFirstArrowKeyPicksTheMarkedEntry() {
+        Scene scene;
+        scene.addRecord(kCategories, "Poetry", "verse");
+        scene.addRecord(kCategories, "Drama", "plays");
+        QWidget* window = scene.open(kCategories);
+        window->activateWindow();
+        auto* list = child<QListWidget>(window, "ListBox");
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QVERIFY(!hasSelection(window));
+        // The list marks the first entry when it takes the focus; Down
+        // picks it instead of jumping past it.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(text(window, "txtName"), QStringLiteral("Poetry"));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(text(window, "txtName"), QStringLiteral("Drama"));
+    }
+
     void updateWithEmptiedBoxesStoresThePlaceholders_data() { addListRows(); }
     void updateWithEmptiedBoxesStoresThePlaceholders() {
         QFETCH(int, list);

@@ -46,6 +46,7 @@ public:
 
 protected:
     explicit RefListForm(const RefListTraits& traits);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ListBox_Select();
