@@ -4,6 +4,7 @@
 // back.
 
 #include "ReferenceScene.h"
+#include "ui/Twips.h"
 
 using namespace tome;
 using namespace drive;
@@ -30,6 +31,48 @@ private slots:
             const Qt::GlobalColor colour = list == 1 ? Qt::red : Qt::green;
             QVERIFY(looksLike(shownColour(window), colour));
         }
+    }
+
+    void windowsAsLaidOut_data() {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("newCaption");
+        QTest::addColumn<QString>("descriptionLabel");
+        QTest::addColumn<QSize>("listSize");
+        QTest::addColumn<QSize>("dialogSize");
+        QTest::newRow("categories")
+            << 0 << "Add &New Category"
+            << "Discription" << ui::twSize(6495, 3375) << ui::twSize(3720, 3375);
+        QTest::newRow("authors") << 1 << "Add &New Author"
+                                 << "Notes" << ui::twSize(12360, 4680) << ui::twSize(4800, 5100);
+        QTest::newRow("publishers")
+            << 2 << "Add &New Publisher"
+            << "Discription" << ui::twSize(12360, 4680) << ui::twSize(4800, 5130);
+    }
+    void windowsAsLaidOut() {
+        QFETCH(int, list);
+        QFETCH(QString, newCaption);
+        QFETCH(QString, descriptionLabel);
+        QFETCH(QSize, listSize);
+        QFETCH(QSize, dialogSize);
+        const ListCase& c = kLists[list];
+        Scene scene;
+        QWidget* window = nullptr;
+        QWidget* dialog = scene.openDialog(c, &window);
+        QCOMPARE(window->size(), listSize);
+        QCOMPARE(text(window, "btnNew"), newCaption);
+        QCOMPARE(text(window, "Label1"), descriptionLabel);
+        QCOMPARE(text(window, "btnUpdate"), QStringLiteral("&Update"));
+        QCOMPARE(text(window, "btnDelete"), QStringLiteral("&Delete"));
+        if (c.tpColumn) {
+            QCOMPARE(text(window, "Label3"), QStringLiteral("Contact No"));
+            QCOMPARE(text(window, "btnLoadImage"), QStringLiteral("&Load Image"));
+            QCOMPARE(text(window, "btnClear"), QStringLiteral("&Clear"));
+            QCOMPARE(text(dialog, "Label5"), QStringLiteral("Image"));
+            QCOMPARE(text(dialog, "btnOpen"), QStringLiteral("..."));
+        }
+        QCOMPARE(dialog->size(), dialogSize);
+        QCOMPARE(text(dialog, "btnAdd"), QStringLiteral("&Add"));
+        QCOMPARE(text(dialog, "btnCancel"), QStringLiteral("&Cancel"));
     }
 
     void listsShowEveryNameInStoredOrder_data() { addListRows(); }
