@@ -16,37 +16,6 @@
 #include <QTableView>
 #include <QtTest>
 
-QString text(QWidget* form, const char* name) {
-    QWidget* w = child<QWidget>(form, name);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        return line->text();
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        return combo->currentText();
-    if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
-        return notes->toPlainText();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* group = qobject_cast<QGroupBox*>(w))
-        return group->title();
-    qFatal("no text in %s", name);
-}
-
-void type(QWidget* form, const char* name, const QString& value) {
-    QWidget* w = child<QWidget>(form, name);
-    if (auto* line = qobject_cast<QLineEdit*>(w))
-        line->setText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(w))
-        combo->setEditText(value);
-    else if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
-        notes->setPlainText(value);
-}
-
-void click(QWidget* form, const char* name) {
-    QTest::mouseClick(child<QPushButton>(form, name), Qt::LeftButton);
-}
-
 QStringList items(QWidget* form, const char* name) {
     auto* combo = child<QComboBox>(form, name);
     QStringList result;

@@ -2,6 +2,7 @@
 
 #include "app/FormRegistry.h"
 #include "CatalogueFixture.h"
+#include "FormDriver.h"
 #include "forms/frmTomevale.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -15,22 +16,12 @@ class QWidget;
 class frmAddBook;
 class frmBookData;
 
-// Driving a window through its named controls.
+// The book form tests drive their windows with the common helpers.
+using drive::child;
+using drive::click;
+using drive::text;
+using drive::type;
 
-// The control of that name; the test stops when there is none.
-template <class T> T* child(QWidget* form, const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no control %s", name);
-    return widget;
-}
-
-// The text a control shows: a box, a button, a label or a group's title.
-QString text(QWidget* form, const char* name);
-// Puts a text into a box as if typed.
-void type(QWidget* form, const char* name, const QString& value);
-// Presses a button with the mouse.
-void click(QWidget* form, const char* name);
 // The entries of a combo box's list.
 QStringList items(QWidget* form, const char* name);
 
