@@ -426,6 +426,129 @@ make_icons() {
         -resize 64x64 "${PNG_OPTS[@]}" "$UI/tomemend.png"
 }
 
+###########################################################################
+# 9. Help menu: its panel (371x426), five menu entries (353x57, normal and
+#    hover) and the small close button (45x20, normal and hover).
+###########################################################################
+INK='#1F2A37'
+MENU_FRAME='#3C424B'
+MENU_HOVER='#EEF1F5'
+
+# The white glyphs of the menu's tiles, each drawn on a clear 152x152 canvas.
+glyph_canvas() {
+    convert -size 152x152 xc:none "$@"
+}
+glyph_book() {
+    glyph_canvas -fill white -stroke none \
+        -draw "path 'M 34,48 C 50,38 64,38 73,46 L 73,112 C 64,104 50,104 34,112 Z'" \
+        -draw "path 'M 79,46 C 88,38 102,38 118,48 L 118,112 C 102,104 88,104 79,112 Z'" "$1"
+}
+glyph_bubble() {
+    glyph_canvas -fill white -stroke none -draw "roundrectangle 30,36 122,100 18,18" \
+        -draw "polygon 50,96 44,122 76,98" \
+        -fill '#23A08C' -draw "circle 54,68 54,60" -draw "circle 76,68 76,60" \
+        -draw "circle 98,68 98,60" "$1"
+}
+glyph_magnifier() {
+    glyph_canvas -fill none -stroke white -strokewidth 13 -draw "circle 66,64 66,34" \
+        -strokewidth 16 -draw "stroke-linecap round line 89,88 114,113" "$1"
+}
+glyph_info() {
+    glyph_canvas -fill white -stroke none -draw "circle 76,40 76,29" \
+        -draw "roundrectangle 66,60 86,118 8,8" \
+        -draw "roundrectangle 56,60 84,70 4,4" -draw "roundrectangle 56,110 96,120 4,4" "$1"
+}
+glyph_globe() {
+    glyph_canvas -fill none -stroke white -strokewidth 8 -draw "circle 76,76 76,34" \
+        -strokewidth 6 -draw "ellipse 76,76 18,42 0,360" \
+        -draw "line 34,76 118,76" -draw "line 42,54 110,54" -draw "line 42,98 110,98" "$1"
+}
+
+# menu_tile TOP BOTTOM GLYPH OUT: a rounded colour tile with a white glyph,
+# drawn at 152x152 and scaled to 38x38 so its edges stay clean.
+menu_tile() {
+    local S=152 d="$WORK/menu" top=$1 bottom=$2 glyph=$3 out=$4
+    mkdir -p "$d"
+    shape $S $S "gradient:$top-$bottom" "roundrectangle 0,0 151,151 36,36" "$d/tile.png"
+    "$glyph" "$d/glyph.png"
+    convert "$d/tile.png" \
+        \( -size ${S}x${S} xc:none -fill "rgba(255,255,255,0.16)" \
+           -draw "path 'M 0,36 Q 0,0 36,0 L 116,0 Q 152,0 152,36 L 152,70 Q 76,90 0,70 Z'" \) \
+        -composite "$d/glyph.png" -composite -resize 38x38 "$out"
+}
+
+# menu_entry NAME WORDS TOP BOTTOM GLYPH: writes NAME.png and NAMEHover.png.
+menu_entry() {
+    local name=$1 words=$2 W=353 H=57 d="$WORK/menu"
+    mkdir -p "$d"
+    menu_tile "$3" "$4" "$5" "$d/$name-tile.png"
+    local ground
+    for ground in normal hover; do
+        local fill=white suffix=''
+        if [[ $ground == hover ]]; then
+            fill=$MENU_HOVER
+            suffix=Hover
+        fi
+        convert -size ${W}x${H} xc:white \
+            -fill "$fill" -draw "roundrectangle 2,2 350,54 8,8" \
+            "$d/$name-tile.png" -geometry +16+9 -composite \
+            -font "$FONT" -pointsize 18 -fill "$INK" -annotate +70+35 "$words" \
+            -fill none -stroke '#98A3B3' -strokewidth 2 \
+            -draw "polyline 330,22 337,28.5 330,35" \
+            -alpha off "${PNG_OPTS[@]}" "$UI/$name$suffix.png"
+    done
+}
+
+make_help_menu() {
+    local W=371 H=426
+    convert -size ${W}x${H} xc:white \
+        -fill "$BLUE_3" -draw "rectangle 0,0 $((W - 1)),2" \
+        -fill none -stroke "$MENU_FRAME" -strokewidth 1 \
+        -draw "rectangle 0,0 $((W - 1)),$((H - 1))" \
+        -alpha off "${PNG_OPTS[@]}" "$UI/menuPanel.png"
+
+    menu_entry menuUserManual "User Manual" '#5B9BE6' '#2F6CC0' glyph_book
+    menu_entry menuSupportCenter "Support Center" '#47C7B1' '#1E9583' glyph_bubble
+    menu_entry menuKnowBase "Knowledge Base" '#F6BB4F' '#DD8A17' glyph_magnifier
+    menu_entry menuAbout "About Us" '#9486F2' '#5E4DCF' glyph_info
+    menu_entry menuVisitSite "Visit Site" '#62C783' '#2E9A56' glyph_globe
+
+    # The close button: a small red cross; on hover it sits on a pale red.
+    local cross="stroke-linecap round line 18,6 27,14 line 27,6 18,14"
+    convert -size 45x20 xc:white -fill none -stroke '#D23A41' -strokewidth 2 \
+        -draw "$cross" \
+        -alpha off "${PNG_OPTS[@]}" "$UI/menuExit.png"
+    convert -size 45x20 xc:white -fill '#FBE1E2' -draw "roundrectangle 1,1 43,18 4,4" \
+        -fill none -stroke '#C3262E' -strokewidth 2 -draw "$cross" \
+        -alpha off "${PNG_OPTS[@]}" "$UI/menuExitHover.png"
+}
+
+###########################################################################
+# 10. About box (570x328): the program's name and version beside its book.
+###########################################################################
+make_about() {
+    local W=570 H=328 d="$WORK/about"
+    mkdir -p "$d"
+    convert -size ${W}x${H} "gradient:$BG_HI-$BG" "$d/bg.png"
+    glow $W $H white "circle 130,146 130,56" 18 0.8 "$d/halo.png"
+    icon_book "$d/book.png"
+    local band_top=$((H - 44)) x0=250
+    convert "$d/bg.png" "$d/halo.png" -composite \
+        \( "$d/book.png" -resize 150x150 \) -geometry +55+68 -composite \
+        -fill "$BLUE_4" -draw "rectangle 0,$band_top $W,$H" \
+        -fill "rgba(255,255,255,0.25)" -draw "rectangle 0,$band_top $W,$band_top" \
+        -font "$FONT" -pointsize 20 -fill "$BLUE_3" -annotate +$((x0 + 2))+92 "Corvane" \
+        -font "$FONT_B" -pointsize 58 -fill "$BLUE_5" -annotate +$x0+148 "Tomevale" \
+        -font "$FONT" -pointsize 22 -fill "$INK" -annotate +$((x0 + 2))+184 "Version 1.0" \
+        -font "$FONT" -pointsize 16 -fill '#4A5868' \
+        -annotate +$((x0 + 2))+218 "A catalogue of your book collection" \
+        -fill "$BLUE_2" -draw "rectangle $((x0 + 2)),196 $((x0 + 250)),197" \
+        -font "$FONT" -pointsize 14 -fill "#DCE8F7" -gravity south \
+        -annotate +0+15 "Click anywhere to close" -gravity northwest \
+        -fill none -stroke "$BLUE_5" -strokewidth 1 -draw "rectangle 0,0 $((W - 1)),$((H - 1))" \
+        -alpha off "${PNG_OPTS[@]}" "$UI/about.png"
+}
+
 make_book_default
 make_author_default
 make_publisher_default
@@ -434,5 +557,7 @@ make_strip
 make_tools_banner
 make_splash
 make_icons
+make_help_menu
+make_about
 
 ls -l "$SYS" "$UI"

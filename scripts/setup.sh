@@ -10,9 +10,13 @@ packages=(
     # build
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsqlcipher-dev
-    # runtime: the database shell, the Calibri stand-in, the camera's media stack
+    # runtime: the database shell, the Calibri stand-in, the camera's media stack,
+    # the desktop's opener and a viewer for the user manual
     sqlcipher fonts-crosextra-carlito libqt6multimedia6
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    xdg-utils xchm
+    # tests: a CHM reader for the installed manual
+    libchm-bin
 )
 
 missing=()

@@ -10,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
-for entry in Tomevale Tomekeep Tomemend Data_Main.mdb Tomevale.conf \
+for entry in Tomevale Tomekeep Tomemend Data_Main.mdb Tomevale.conf Help.chm \
     System/iDefault.jpg System/aDefault.jpg System/pDefault.jpg; do
     [[ -f "$prefix/$entry" ]] || { echo "missing $entry"; exit 1; }
 done

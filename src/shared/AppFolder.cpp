@@ -41,5 +41,8 @@ QString tempFolder() {
 QString settingsFilePath() {
     return appFolder() + QLatin1Char('/') + QLatin1String(kSettingsFileName);
 }
+QString helpFilePath() {
+    return appFolder() + QLatin1Char('/') + QLatin1String(kHelpFileName);
+}
 
 } // namespace tome

@@ -15,8 +15,10 @@ QString imagesFolder();     // <folder>/Images/
 QString systemFolder();     // <folder>/System/
 QString tempFolder();       // <folder>/Temp/
 QString settingsFilePath(); // <folder>/Tomevale.conf
+QString helpFilePath();     // <folder>/Help.chm, the user manual
 
 inline constexpr const char* kDatabaseFileName = "Data_Main.mdb";
 inline constexpr const char* kSettingsFileName = "Tomevale.conf";
+inline constexpr const char* kHelpFileName = "Help.chm";
 
 } // namespace tome

@@ -26,4 +26,15 @@ void setHandler(Handler handler) {
     handlerStore() = std::move(handler);
 }
 
+Script::Script(bool opens) {
+    setHandler([this, opens](const QString& fileOrAddress) {
+        opened_.append(fileOrAddress);
+        return opens;
+    });
+}
+
+Script::~Script() {
+    setHandler({});
+}
+
 } // namespace tome::desktop

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace tome::ui {
 
@@ -41,6 +42,24 @@ void centreOnScreen(QWidget* window) {
         return;
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void centreOnOwner(QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    const QWindow* owner = handle ? handle->transientParent() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : nullptr;
+    if (!owner || !screen) {
+        centreOnScreen(window);
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    const QRect room = screen->availableGeometry();
+    const int lastLeft = qMax(room.left(), room.left() + room.width() - frame.width());
+    const int lastTop = qMax(room.top(), room.top() + room.height() - frame.height());
+    frame.moveTopLeft(QPoint(qBound(room.left(), frame.left(), lastLeft),
+                             qBound(room.top(), frame.top(), lastTop)));
     window->move(frame.topLeft());
 }
 

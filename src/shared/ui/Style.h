@@ -20,5 +20,8 @@ void setBackground(QWidget* widget, const QColor& colour = kBackground);
 // A fixed dialog: no minimise or maximise box, fixed size.
 void makeFixedDialog(QWidget* window, const QSize& clientSize, bool inTaskbar);
 void centreOnScreen(QWidget* window);
+// Centres a window on the window it is kept above (on the screen when it
+// has none), kept within the screen.
+void centreOnOwner(QWidget* window);
 
 } // namespace tome::ui

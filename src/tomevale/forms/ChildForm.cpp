@@ -1,11 +1,21 @@
 #include "forms/ChildForm.h"
 
 #include "app/HandlerGuard.h"
+#include "forms/WindowRule.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 ChildForm::ChildForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void ChildForm::handOverTo(ChildForm* next) {
+    if (!isEnabled() || unloaded_ || !next)
+        return;
+    next_ = next;
+    tome::ui::showAbove(next, windowHandle() ? windowHandle()->transientParent() : nullptr);
+    close();
 }
 
 void ChildForm::closeEvent(QCloseEvent* event) {
@@ -18,5 +28,10 @@ void ChildForm::closeEvent(QCloseEvent* event) {
         return;
     unloaded_ = true;
     runGuarded([this] { Form_Unload(); });
-    emit handedBack();
+    // A window handed over to that is already gone can never hand back, so
+    // the opener gets control back here rather than staying disabled.
+    if (next_ && !next_->unloaded())
+        emit handedOver(next_);
+    else
+        emit handedBack();
 }

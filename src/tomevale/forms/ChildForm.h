@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 // A window that another window opens under the window-opening rule. It hands
@@ -18,9 +19,15 @@ public:
 signals:
     // The window has unloaded: its opener gets control back.
     void handedBack();
+    // The window has unloaded in favour of `next`, a window it opened in its
+    // place: the opener gets control back only when `next` hands back.
+    void handedOver(ChildForm* next);
 
 protected:
     explicit ChildForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    // Shows `next` above this window's opener and unloads in its favour.
+    void handOverTo(ChildForm* next);
 
     // Runs once, when the window unloads, before the opener is handed back.
     virtual void Form_Unload() {}
@@ -29,4 +36,5 @@ protected:
 
 private:
     bool unloaded_ = false;
+    QPointer<ChildForm> next_;
 };

@@ -3,10 +3,10 @@
 #include "app/FormRegistry.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
+#include "forms/frmMenu.h"
 #include "forms/RefListForm.h"
 
 FormOpeners& formOpeners() {
-    // The help menu joins as it is built.
     static FormOpeners openers = [] {
         FormOpeners o;
         o.addBook = []() -> ChildForm* {
@@ -24,6 +24,9 @@ FormOpeners& formOpeners() {
         };
         o.categoryList = []() -> ChildForm* {
             return form<frmCategoryList>();
+        };
+        o.helpMenu = []() -> ChildForm* {
+            return form<frmMenu>();
         };
         return o;
     }();

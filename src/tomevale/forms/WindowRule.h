@@ -4,6 +4,7 @@
 
 class ChildForm;
 class QWidget;
+class QWindow;
 
 namespace tome::ui {
 
@@ -11,10 +12,16 @@ enum class OpenOrder { ShowThenDisable, DisableThenShow };
 
 // A window opens a child window by disabling itself and showing the child
 // modeless; when the child hands control back, the opener is enabled again
-// and then runs `onReturn` (a reload, for instance). The child stays above
-// its opener without being its child object, so disabling the opener never
-// disables the child.
+// and then runs `onReturn` (a reload, for instance). A child that hands over
+// to a window of its own (the help menu to the about box) passes this on:
+// the opener waits for that window instead. The child stays above its opener
+// without being its child object, so disabling the opener never disables the
+// child.
 void openChild(QWidget* opener, ChildForm* child, OpenOrder order,
                std::function<void()> onReturn = {});
+
+// Shows a window modeless, in front and active, kept above `owner` (a
+// window that stays disabled while it is open) when one is given.
+void showAbove(QWidget* window, QWindow* owner);
 
 } // namespace tome::ui

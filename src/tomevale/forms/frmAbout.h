@@ -1,0 +1,22 @@
+#pragma once
+
+#include "forms/ChildForm.h"
+
+// The about box: one picture with the program's name and version. A click
+// closes it, and its unload hands the main window back.
+class frmAbout : public ChildForm {
+    Q_OBJECT
+public:
+    frmAbout();
+
+    void Form_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
