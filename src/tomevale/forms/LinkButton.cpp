@@ -56,9 +56,9 @@ void LinkButton::paintEvent(QPaintEvent*) {
     else
         paintPicture(painter);
     if (hasFocus() && keyboardFocus_) {
-        painter.setPen(QPen(kFocus, 1.5, Qt::DotLine));
+        painter.setPen(QPen(kFocus, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
 }
 
