@@ -332,6 +332,9 @@ private slots:
         QVERIFY(!isOpen<frmAbout>());
         QVERIFY(scene.main->isEnabled());
         QVERIFY(scene.desktop.opened().isEmpty());
+        // Through the menu and the about box, the focus comes back to the
+        // button that opened them.
+        QCOMPARE(scene.main->focusWidget(), helpButton);
     }
 };
 
