@@ -43,9 +43,8 @@ QString makePicture(const QString& path, const QColor& colour, const char* forma
     return path;
 }
 
-// The colour the preview shows in its middle, as the nearest plain colour.
-QString previewColour(QWidget* form) {
-    const QImage shown = child<QLabel>(form, "imgLoad")->pixmap().toImage();
+// The colour in the middle of a picture, as the nearest plain colour.
+QString colourName(const QImage& shown) {
     const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
     const std::pair<const char*, QColor> names[] = {
         {"red", Qt::red},     {"green", Qt::green},   {"blue", Qt::blue},
@@ -63,6 +62,16 @@ QString previewColour(QWidget* form) {
         }
     }
     return QString::fromLatin1(best);
+}
+
+// The colour the preview holds in its middle.
+QString previewColour(QWidget* form) {
+    return colourName(child<QLabel>(form, "imgLoad")->pixmap().toImage());
+}
+
+// The colour the preview paints in its middle, as the user sees it.
+QString paintedColour(QWidget* form) {
+    return colourName(child<QLabel>(form, "imgLoad")->grab().toImage());
 }
 
 QTreeWidget* pictureList(QWidget* form) {
@@ -586,6 +595,8 @@ private slots:
         QCOMPARE(text(dialog, "txtName"), QStringLiteral("a.jpg"));
         QVERIFY(!book->isEnabled());
         QVERIFY(!scene.main->isEnabled());
+        // The picture keeps its colours behind the dialog.
+        QCOMPARE(paintedColour(book), QStringLiteral("red"));
 
         type(dialog, "txtName", title);
         QTest::keyClick(child<QLineEdit>(dialog, "txtName"), Qt::Key_Return);

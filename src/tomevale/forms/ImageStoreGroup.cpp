@@ -4,6 +4,7 @@
 #include "app/modVariables.h"
 #include "FileCopy.h"
 #include "forms/PicturePlaceholder.h"
+#include "forms/PicturePreview.h"
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureLoad.h"
 #include "pictures/PictureStore.h"
@@ -56,10 +57,9 @@ ImageStoreControls buildImageStore(QWidget* form) {
     c.btnRename = button(c.GroupBox4, "btnRename", QStringLiteral("&Rename"), 1800, false);
     c.btnDelete = button(c.GroupBox4, "btnDelete", QStringLiteral("&Delete Image"), 2280, false);
 
-    c.imgLoad = new QLabel(c.GroupBox4);
+    c.imgLoad = new PicturePreview(c.GroupBox4);
     c.imgLoad->setObjectName(QStringLiteral("imgLoad"));
     c.imgLoad->setGeometry(twRect(240, 2760, 4335, 3735));
-    c.imgLoad->setScaledContents(true);
     c.imgLoad->setPixmap(picturePlaceholder());
 
     c.Picture1 = new QLabel(c.GroupBox4);

@@ -1,0 +1,16 @@
+#include "forms/PicturePreview.h"
+
+#include <QPainter>
+
+PicturePreview::PicturePreview(QWidget* parent) : QLabel(parent) {
+    setScaledContents(true);
+}
+
+void PicturePreview::paintEvent(QPaintEvent*) {
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(contentsRect(), picture);
+}
