@@ -31,7 +31,12 @@ SharedBookRows CatalogueSnapshot::read(const Connection& connection,
                                        const SqlStatement& statement) {
     const bool everyBook = statement == allBooksStatement();
     const CatalogueMark before = everyBook ? CatalogueMark::take(connection) : CatalogueMark();
-    SharedBookRows rows = readBookRows(connection, statement);
+    // The same rows in the same order, with only the columns the list and
+    // the filters look at: the notes and the lend details are never read.
+    static const SqlStatement listColumns(QStringLiteral(
+        "SELECT BookNo, BookName, BookAuthor, BookTranslator, BookPublisher, Category, "
+        "StoreType, ReadType, LendType FROM tblBookData ORDER BY BookNo"));
+    SharedBookRows rows = readBookRows(connection, everyBook ? listColumns : statement);
     if (everyBook) {
         rows_ = before.isSet() ? rows : nullptr;
         mark_ = before;
