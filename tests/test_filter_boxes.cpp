@@ -87,7 +87,7 @@ private slots:
         while (query.next())
             expected << query.int64(0);
         QList<qint64> made;
-        for (quint32 row : nameOrder(*rows_))
+        for (quint32 row : rows_->nameOrder())
             made << rows_->bookNo(row);
         QCOMPARE(made, expected);
     }

@@ -1,6 +1,5 @@
 #include "booklist/BookListModel.h"
 
-#include "booklist/FilterBoxData.h"
 #include "booklist/TextOrder.h"
 
 #include <limits>
@@ -129,14 +128,7 @@ QModelIndexList BookNoBoxModel::match(const QModelIndex& start, int role, const 
 void BookNameBoxModel::setRows(SharedBookRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
-    order_.reset();
     endResetModel();
-}
-
-const std::vector<quint32>& BookNameBoxModel::order() const {
-    if (!order_)
-        order_ = rows_ ? nameOrder(*rows_) : std::vector<quint32>();
-    return *order_;
 }
 
 int BookNameBoxModel::rowCount(const QModelIndex& parent) const {
@@ -148,9 +140,9 @@ QVariant BookNameBoxModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     // A combo box shows its first entry whenever its entries are replaced:
     // that one is found without ordering them all.
-    if (index.row() == 0 && !order_)
-        return rows_->name(firstInNameOrder(*rows_));
-    return rows_->name(qsizetype(order()[std::size_t(index.row())]));
+    if (index.row() == 0)
+        return rows_->name(rows_->firstInNameOrder());
+    return rows_->name(qsizetype(rows_->nameOrder()[std::size_t(index.row())]));
 }
 
 QModelIndexList BookNameBoxModel::match(const QModelIndex& start, int role, const QVariant& value,
@@ -161,7 +153,7 @@ QModelIndexList BookNameBoxModel::match(const QModelIndex& start, int role, cons
         asksExactText(start, role, value, hits, flags) ? exactUtf8(value) : std::nullopt;
     if (!rows_ || !rows_->plainTexts() || !needle)
         return QAbstractListModel::match(start, role, value, hits, flags);
-    const std::vector<quint32>& names = order();
+    const std::vector<quint32>& names = rows_->nameOrder();
     const BookRows& rows = *rows_;
     const qsizetype at = findExactText(
         qsizetype(names.size()),

@@ -73,7 +73,7 @@ private:
 
 // The name filter box's entries: every book's name in name order, as row
 // numbers into the book list's rows, so the names are not held twice. The
-// order is made from the rows the first time an entry is asked for.
+// rows make the order the first time an entry past the first is asked for.
 class BookNameBoxModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -85,13 +85,10 @@ public:
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
                                                                 Qt::MatchWrap)) const override;
-    bool orderMade() const { return order_.has_value(); }
+    bool orderMade() const { return rows_ && rows_->nameOrderMade(); }
 
 private:
-    const std::vector<quint32>& order() const;
-
     SharedBookRows rows_;
-    mutable std::optional<std::vector<quint32>> order_;
 };
 
 // The author, publisher and category boxes' entries, in the order the

@@ -1,5 +1,6 @@
 #include "booklist/BookRows.h"
 
+#include "booklist/TextOrder.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 
 namespace tome::booklist {
 
@@ -78,6 +80,150 @@ quint32 TextTable::intern(std::string_view utf8) {
     if (!isPlainUtf8(utf8))
         plain_ = false;
     return id;
+}
+
+namespace {
+
+// The first eight bytes of a name with A to Z read as a to z, as one
+// number that sorts as they do: most names are ordered by it alone.
+quint64 leadingKey(std::string_view name) {
+    quint64 key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        auto c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        key = key << 8 | c;
+    }
+    return key;
+}
+
+} // namespace
+
+bool BookRows::nameBefore(qsizetype a, qsizetype b) const {
+    if (const int c = nocaseCompare(nameUtf8(a), nameUtf8(b)))
+        return c < 0;
+    const qint64 x = bookNo(a);
+    const qint64 y = bookNo(b);
+    return x != y ? x < y : a < b;
+}
+
+const std::vector<quint32>& BookRows::nameOrder() const {
+    if (nameOrder_)
+        return *nameOrder_;
+    struct Entry {
+        quint64 key;
+        quint32 row;
+    };
+    std::vector<Entry> entries(std::size_t(this->size()));
+    for (std::size_t r = 0; r < entries.size(); ++r)
+        entries[r] = {leadingKey(nameUtf8(qsizetype(r))), quint32(r)};
+    std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : nameBefore(a.row, b.row);
+    });
+    std::vector<quint32> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].row;
+    nameOrder_ = std::move(order);
+    return *nameOrder_;
+}
+
+qsizetype BookRows::firstInNameOrder() const {
+    if (nameOrder_ && !nameOrder_->empty())
+        return qsizetype(nameOrder_->front());
+    qsizetype first = 0;
+    for (qsizetype r = 1; r < size(); ++r) {
+        if (nameBefore(r, first))
+            first = r;
+    }
+    return first;
+}
+
+std::vector<quint32>::iterator BookRows::namePosition(qsizetype row) const {
+    return std::lower_bound(nameOrder_->begin(), nameOrder_->end(), row,
+                            [this](quint32 entry, qsizetype r) {
+                                return qsizetype(entry) != r && nameBefore(qsizetype(entry), r);
+                            });
+}
+
+void BookRows::setName(qsizetype row, std::string_view name) {
+    const auto r = std::size_t(row);
+    const quint64 begin = r == 0 ? 0 : nameEnd_[r - 1];
+    const quint64 oldLength = nameEnd_[r] - begin;
+    const auto at = names_.begin() + qsizetype(begin);
+    if (name.size() != oldLength) {
+        names_.erase(at, at + qsizetype(oldLength));
+        names_.insert(names_.begin() + qsizetype(begin), name.begin(), name.end());
+        const qint64 delta = qint64(name.size()) - qint64(oldLength);
+        for (std::size_t i = r; i < nameEnd_.size(); ++i)
+            nameEnd_[i] = quint64(qint64(nameEnd_[i]) + delta);
+    } else {
+        std::copy(name.begin(), name.end(), at);
+    }
+    if (plainNames_ && !isPlainUtf8(name))
+        plainNames_ = false;
+}
+
+void BookRows::put(const BookRows& source, qsizetype from) {
+    const qint64 number = source.bookNo(from);
+    qsizetype row = rowOfBookNo(number);
+    const bool added = row < 0;
+    if (added) {
+        row = qsizetype(std::lower_bound(bookNo_.begin(), bookNo_.end(), number) - bookNo_.begin());
+        const auto r = std::size_t(row);
+        if (nameOrder_) {
+            for (quint32& entry : *nameOrder_) {
+                if (entry >= r)
+                    ++entry;
+            }
+        }
+        const quint64 begin = r == 0 ? 0 : nameEnd_[r - 1];
+        bookNo_.insert(bookNo_.begin() + row, number);
+        nameEnd_.insert(nameEnd_.begin() + row, begin);
+        author_.insert(author_.begin() + row, 0);
+        translator_.insert(translator_.begin() + row, 0);
+        publisher_.insert(publisher_.begin() + row, 0);
+        category_.insert(category_.begin() + row, 0);
+        status_.insert(status_.begin() + row, 0);
+        marks_.insert(marks_.begin() + row, 0);
+    } else if (nameOrder_) {
+        nameOrder_->erase(namePosition(row));
+    }
+    const auto r = std::size_t(row);
+    setName(row, source.nameUtf8(from));
+    const TextTable& texts = source.texts();
+    author_[r] = texts_.intern(texts.utf8(source.author_[std::size_t(from)]));
+    translator_[r] = texts_.intern(texts.utf8(source.translator_[std::size_t(from)]));
+    publisher_[r] = texts_.intern(texts.utf8(source.publisher_[std::size_t(from)]));
+    category_[r] = texts_.intern(texts.utf8(source.category_[std::size_t(from)]));
+    status_[r] = source.status_[std::size_t(from)];
+    marks_[r] = source.marks_[std::size_t(from)];
+    if (!source.plainTexts())
+        plainNames_ = false;
+    if (nameOrder_)
+        nameOrder_->insert(namePosition(row), quint32(row));
+}
+
+void BookRows::remove(qint64 number) {
+    const qsizetype row = rowOfBookNo(number);
+    if (row < 0)
+        return;
+    const auto r = std::size_t(row);
+    if (nameOrder_) {
+        nameOrder_->erase(namePosition(row));
+        for (quint32& entry : *nameOrder_) {
+            if (entry > r)
+                --entry;
+        }
+    }
+    setName(row, {});
+    bookNo_.erase(bookNo_.begin() + row);
+    nameEnd_.erase(nameEnd_.begin() + row);
+    author_.erase(author_.begin() + row);
+    translator_.erase(translator_.begin() + row);
+    publisher_.erase(publisher_.begin() + row);
+    category_.erase(category_.begin() + row);
+    status_.erase(status_.begin() + row);
+    marks_.erase(marks_.begin() + row);
 }
 
 std::string_view BookRows::nameUtf8(qsizetype row) const {

@@ -3,6 +3,7 @@
 #include "booklist/BookStatus.h"
 
 #include <memory>
+#include <optional>
 #include <QString>
 #include <string>
 #include <string_view>
@@ -84,6 +85,25 @@ public:
                 BookStatus status, quint8 marks);
     std::size_t bytes() const;
 
+    // Rows in ascending book-number order (as every full reading gives
+    // them) can be brought up to date one book at a time.
+    bool ascending() const { return ascending_; }
+    // Puts row `from` of `source` in place of the row of its book number, or
+    // as a new row where its number belongs. Only for ascending rows.
+    void put(const BookRows& source, qsizetype from);
+    // Takes out the row of a book number, if any.
+    void remove(qint64 bookNo);
+
+    // The rows in the order of the books' names, as the name box lists them
+    // and as the database orders the name column (NOCASE, equal names by
+    // book number): made the first time it is asked for, then kept in step
+    // with put() and remove().
+    const std::vector<quint32>& nameOrder() const;
+    bool nameOrderMade() const { return nameOrder_.has_value(); }
+    // The row that comes first in that order, without making it (the rows
+    // must not be empty).
+    qsizetype firstInNameOrder() const;
+
     // What the filters sweep: the names end to end, where each name ends,
     // and the interned columns by text number.
     std::string_view namesBlock() const { return {names_.data(), names_.size()}; }
@@ -100,6 +120,12 @@ public:
     void markNotPlain() { plainNames_ = false; }
 
 private:
+    // Whether row a comes before row b in name order.
+    bool nameBefore(qsizetype a, qsizetype b) const;
+    // Where a row stands in the name order, or would stand.
+    std::vector<quint32>::iterator namePosition(qsizetype row) const;
+    void setName(qsizetype row, std::string_view name);
+
     std::vector<qint64> bookNo_;
     std::vector<char> names_;
     std::vector<quint64> nameEnd_;
@@ -112,6 +138,7 @@ private:
     TextTable texts_;
     bool ascending_ = true;
     bool plainNames_ = true;
+    mutable std::optional<std::vector<quint32>> nameOrder_;
 };
 
 using SharedBookRows = std::shared_ptr<const BookRows>;

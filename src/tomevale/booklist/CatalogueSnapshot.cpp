@@ -27,21 +27,91 @@ CatalogueMark CatalogueMark::take(const Connection& connection) {
     return mark;
 }
 
+namespace {
+
+const QString& listColumns() {
+    static const QString columns = QStringLiteral(
+        "SELECT BookNo, BookName, BookAuthor, BookTranslator, BookPublisher, Category, "
+        "StoreType, ReadType, LendType FROM tblBookData");
+    return columns;
+}
+
+// Beyond this many books written, one full reading costs less than reading
+// each of them.
+constexpr std::size_t kMostBooksCaughtUp = 20000;
+
+} // namespace
+
+CatalogueSnapshot::CatalogueSnapshot() = default;
+CatalogueSnapshot::~CatalogueSnapshot() = default;
+
+void CatalogueSnapshot::listen(const Connection& connection) {
+    if (!writes_ || !writes_->listensTo(connection)) {
+        writes_.reset();
+        writes_ = std::make_unique<OwnWrites>(connection);
+    }
+}
+
 SharedBookRows CatalogueSnapshot::read(const Connection& connection,
                                        const SqlStatement& statement) {
     const bool everyBook = statement == allBooksStatement();
+    if (everyBook && connection.isOpen())
+        listen(connection);
     const CatalogueMark before = everyBook ? CatalogueMark::take(connection) : CatalogueMark();
+    if (everyBook && writes_)
+        writes_->clear();
     // The same rows in the same order, with only the columns the list and
     // the filters look at: the notes and the lend details are never read.
-    static const SqlStatement listColumns(QStringLiteral(
-        "SELECT BookNo, BookName, BookAuthor, BookTranslator, BookPublisher, Category, "
-        "StoreType, ReadType, LendType FROM tblBookData ORDER BY BookNo"));
-    SharedBookRows rows = readBookRows(connection, everyBook ? listColumns : statement);
+    static const SqlStatement everyBookColumns(listColumns() + QStringLiteral(" ORDER BY BookNo"));
+    std::shared_ptr<BookRows> rows =
+        readBookRows(connection, everyBook ? everyBookColumns : statement);
     if (everyBook) {
         rows_ = before.isSet() ? rows : nullptr;
         mark_ = before;
     }
     return rows;
+}
+
+bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNames) {
+    if (!rows_ || !mark_.isSet() || !rows_->ascending() || !writes_ ||
+        !writes_->listensTo(connection) || writes_->unclear())
+        return false;
+    const CatalogueMark now = CatalogueMark::take(connection);
+    // Another connection's commit, a schema change, or a change of rows
+    // that SQLite did not tell one by one: only a full reading is sure.
+    if (!now.isSet() || now.connection != mark_.connection ||
+        now.dataVersion != mark_.dataVersion || now.schemaVersion != mark_.schemaVersion ||
+        now.totalChanges - mark_.totalChanges != writes_->rowChanges() ||
+        writes_->books().size() > kMostBooksCaughtUp)
+        return false;
+    if (!writes_->books().empty()) {
+        // Rows handed out earlier stay as they were read.
+        if (rows_.use_count() > 1)
+            rows_ = std::make_shared<BookRows>(*rows_);
+        const QString oneBook = listColumns() + QStringLiteral(" WHERE BookNo = ?");
+        for (const qint64 bookNo : writes_->books()) {
+            const auto book = readBookRows(connection, SqlStatement(oneBook, {bookNo}));
+            if (book->empty())
+                rows_->remove(bookNo);
+            else
+                rows_->put(*book, 0);
+        }
+    }
+    changedNames = writes_->nameTables();
+    writes_->clear();
+    mark_ = now;
+    return true;
+}
+
+CatalogueSnapshot::EveryBook CatalogueSnapshot::readEveryBook(const Connection& connection) {
+    EveryBook every;
+    if (catchUp(connection, every.changedNames)) {
+        every.rows = rows_;
+        return every;
+    }
+    every.rows = read(connection, allBooksStatement());
+    every.changedNames = OwnWrites::Categories | OwnWrites::Authors | OwnWrites::Publishers;
+    return every;
 }
 
 SharedBookRows CatalogueSnapshot::current(const Connection& connection) const {
@@ -79,6 +149,8 @@ std::optional<ShownBooks> CatalogueSnapshot::select(const Connection& connection
 void CatalogueSnapshot::forget() {
     rows_ = nullptr;
     mark_ = CatalogueMark();
+    if (writes_)
+        writes_->clear();
 }
 
 } // namespace tome::booklist

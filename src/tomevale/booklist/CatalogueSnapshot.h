@@ -2,7 +2,9 @@
 
 #include "booklist/BookFilters.h"
 #include "booklist/BookRows.h"
+#include "booklist/OwnWrites.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -44,10 +46,25 @@ struct ShownBooks {
 // with a row test is answered from them without reading the table again.
 class CatalogueSnapshot {
 public:
+    CatalogueSnapshot();
+    ~CatalogueSnapshot();
+
     // Reads the statement's rows from the database; when it is the
     // every-book statement they are kept, marked with the moment just
     // before the reading (so a change during it is noticed later).
     SharedBookRows read(const Connection& connection, const SqlStatement& statement);
+
+    // Every book, in book-number order, as the catalogue holds it now, and
+    // the name tables (OwnWrites::NameTable bits) whose lists may have
+    // changed since the last such reading.
+    struct EveryBook {
+        SharedBookRows rows;
+        quint8 changedNames = 0;
+    };
+    // The kept rows when nothing has changed since they were read; when
+    // only this connection has written since, the kept rows with just the
+    // books it wrote read again; otherwise a full reading.
+    EveryBook readEveryBook(const Connection& connection);
 
     // The kept rows while the catalogue is unchanged since they were read;
     // none otherwise.
@@ -63,8 +80,14 @@ public:
     void forget();
 
 private:
-    SharedBookRows rows_;
+    // Brings the kept rows up to date when all that changed since the mark
+    // is what this connection wrote and told; false when it cannot.
+    bool catchUp(const Connection& connection, quint8& changedNames);
+    void listen(const Connection& connection);
+
+    std::shared_ptr<BookRows> rows_;
     CatalogueMark mark_;
+    std::unique_ptr<OwnWrites> writes_;
 };
 
 } // namespace tome::booklist

@@ -224,9 +224,6 @@ void frmTomevale::LoadBooks() {
     bookListModel_->setRows(nullptr);
     bookNoBox_->setRows(nullptr);
     bookNameBox_->setRows(nullptr);
-    authorBox_->setTexts({});
-    publisherBox_->setTexts({});
-    categoryBox_->setTexts({});
     statusBox_->setStringList(statusTexts());
 
     if (DbRecordset().state() == 1)
@@ -236,13 +233,28 @@ void frmTomevale::LoadBooks() {
     // The full list is every book in book-number order; the number box
     // lists the same numbers and the name box the same names, so all three
     // share one reading of the book table, which the filters use as well.
-    const SharedBookRows books = snapshot_.read(DbConnection(), SqlText);
-    bookNoBox_->setRows(books);
-    bookNameBox_->setRows(books);
-    categoryBox_->setTexts(readTextColumn(DbConnection(), categoryBoxStatement()));
-    authorBox_->setTexts(readTextColumn(DbConnection(), authorBoxStatement()));
-    publisherBox_->setTexts(readTextColumn(DbConnection(), publisherBoxStatement()));
-    bookListModel_->setRows(books);
+    // After the program's own writes only the books and names it wrote are
+    // read again; when nothing was written, nothing is read.
+    const CatalogueSnapshot::EveryBook every = snapshot_.readEveryBook(DbConnection());
+    bookNoBox_->setRows(every.rows);
+    bookNameBox_->setRows(every.rows);
+    const auto refill = [&](TextBoxModel* box, OwnWrites::NameTable table,
+                            const tome::SqlStatement& statement) {
+        if (!(every.changedNames & table))
+            return;
+        box->setTexts({});
+        box->setTexts(readTextColumn(DbConnection(), statement));
+    };
+    try {
+        refill(categoryBox_, OwnWrites::Categories, categoryBoxStatement());
+        refill(authorBox_, OwnWrites::Authors, authorBoxStatement());
+        refill(publisherBox_, OwnWrites::Publishers, publisherBoxStatement());
+    } catch (...) {
+        // A box left unfilled is filled by the next full reading.
+        snapshot_.forget();
+        throw;
+    }
+    bookListModel_->setRows(every.rows);
 
     for (QComboBox* box : {cmbBookNo, cmbBookName, cmbAuthor, cmbPublisher, cmbCategory, cmbStatus})
         clearBoxText(box);
