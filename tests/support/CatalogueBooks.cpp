@@ -41,9 +41,14 @@ void interruptChange(const QString& database) {
         throw std::runtime_error("the interrupted change did not run");
 }
 
-StartRun runStartup(const QString& appFolder, const QString& lockFile,
-                    std::optional<uid_t> asUser) {
+StartRun runStartup(const QString& appFolder, const QString& lockFile, std::optional<uid_t> asUser,
+                    const QString& configHome) {
     QProcess process;
+    if (!configHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        process.setProcessEnvironment(environment);
+    }
     if (asUser) {
         const uid_t user = *asUser;
         process.setChildProcessModifier([user] {

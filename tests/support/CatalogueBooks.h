@@ -27,8 +27,10 @@ struct StartRun {
     int code = -1; // 0 running, 1 start-up error, 2 second copy
     QStringList boxes;
 };
+// A configuration folder given is the child's per-user settings store.
 StartRun runStartup(const QString& appFolder, const QString& lockFile,
-                    std::optional<uid_t> asUser = std::nullopt);
+                    std::optional<uid_t> asUser = std::nullopt,
+                    const QString& configHome = QString());
 
 // Hands a folder and everything in it to another user.
 void giveToUser(const QString& path, uid_t user);

@@ -1,0 +1,82 @@
+// Times one book save (the add-book form's save rules: the names, the book
+// and the counter in one transaction) with the commit made durable as the
+// program does it (synchronous EXTRA) beside the lighter setting it replaced
+// (FULL), on a catalogue in a folder of the given disk.
+//
+//   save_bench [--dir DIR] [--saves N]
+
+#include "app/modVariables.h"
+#include "AppFolder.h"
+#include "AppSettings.h"
+#include "db/CatalogueSchema.h"
+#include "platform/MessageBox.h"
+#include "records/BookRecord.h"
+#include "records/BookSaveRules.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <vector>
+
+namespace {
+
+const QString kPassword = QStringLiteral("bench password");
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+void measure(const QString& dir, const char* synchronous, int saves) {
+    QTemporaryDir folder(dir + QStringLiteral("/save-bench-XXXXXX"));
+    tome::setAppFolderOverride(folder.path());
+    tome::catalogue::createCatalogueFile(tome::databasePath(), kPassword);
+    DbConnection().open(tome::databasePath(), kPassword);
+    DbConnection().execute(
+        tome::SqlStatement(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous)));
+    std::vector<double> times;
+    for (int i = 0; i < saves; ++i) {
+        BookEntry entry;
+        entry.bookNo = ProposedBookNo();
+        entry.bookName = QStringLiteral("Bench book %1").arg(i);
+        entry.author = QStringLiteral("Author %1").arg(i % 7);
+        FieldCheck(entry, kAddBookRules);
+        QElapsedTimer timer;
+        timer.start();
+        AddBookData(entry, kAddBookRules);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    DbConnection().close();
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (double t : times)
+        sum += t;
+    out() << QStringLiteral("synchronous=%1  saves %2  median %3 ms  mean %4 ms  p90 %5 ms\n")
+                 .arg(QString::fromLatin1(synchronous), -5)
+                 .arg(saves)
+                 .arg(times[times.size() / 2], 0, 'f', 2)
+                 .arg(sum / double(times.size()), 0, 'f', 2)
+                 .arg(times[times.size() * 9 / 10], 0, 'f', 2);
+    out().flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const auto option = [&args](const QString& name, const QString& fallback) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+    };
+    const QString dir = option(QStringLiteral("--dir"), QDir::tempPath());
+    const int saves = option(QStringLiteral("--saves"), QStringLiteral("100")).toInt();
+    tome::msg::setHandler([](const tome::msg::Request& r) { return r.defaultButton; });
+    out() << "one book save, " << saves << " saves each, catalogue in " << dir << "\n";
+    measure(dir, "FULL", saves);
+    measure(dir, "EXTRA", saves);
+    return 0;
+}
