@@ -34,7 +34,9 @@ class TestBackupTool : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { msg::setProgramTitle(QStringLiteral("Backup Tool")); }
+    // Set up as the program's own start sets it up, so that the message
+    // boxes carry the title the program gives them.
+    void initTestCase() { setUpBackupTool(*qobject_cast<QApplication*>(qApp)); }
 
     void windowShowsBannerLabelAndButton() {
         frmBackup window;

@@ -5,12 +5,15 @@
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
 #include "BookFormScene.h"
+#include "forms/ChildForm.h"
 #include "forms/FormOpeners.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
 #include "forms/frmTomevale.h"
+#include "Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "ui/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +24,23 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
 
 using namespace tome;
+
+namespace {
+
+// One row for each book form, in a column "detail".
+void eachBookForm() {
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("add") << false;
+    QTest::newRow("detail") << true;
+}
+
+} // namespace
 
 class TestBookForms : public QObject {
     Q_OBJECT
@@ -256,11 +271,7 @@ private slots:
         QVERIFY(text(add, "txtBookName").isEmpty());
     }
 
-    void tabbingPastCancelStartsAgainAtTheIsbn_data() {
-        QTest::addColumn<bool>("detail");
-        QTest::newRow("add") << false;
-        QTest::newRow("detail") << true;
-    }
+    void tabbingPastCancelStartsAgainAtTheIsbn_data() { eachBookForm(); }
     void tabbingPastCancelStartsAgainAtTheIsbn() {
         QFETCH(bool, detail);
         Scene scene;
@@ -274,6 +285,62 @@ private slots:
         QTest::keyClick(cancel, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(opened, "txtISBN"));
         QCOMPARE(child<QWidget>(opened, "txtBookNo")->focusPolicy(), Qt::ClickFocus);
+    }
+
+    void aDisabledFormRefusesToClose_data() { eachBookForm(); }
+    void aDisabledFormRefusesToClose() {
+        QFETCH(bool, detail);
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        ChildForm* opened = detail ? static_cast<ChildForm*>(scene.openDetail("3"))
+                                   : static_cast<ChildForm*>(scene.openAdd());
+        type(opened, "txtBookName", "Typed, not saved");
+        // Disabled as it is while a window of its own (a rename dialog, the
+        // webcam) is open: neither it nor the main window can be closed.
+        opened->setEnabled(false);
+        QVERIFY(!opened->close());
+        QVERIFY(opened->isVisible());
+        QVERIFY(!opened->unloaded());
+        QVERIFY(!scene.main->isEnabled());
+        QVERIFY(!scene.main->close());
+        QVERIFY(scene.ends.isEmpty());
+        QCOMPARE(text(opened, "txtBookName"), QStringLiteral("Typed, not saved"));
+
+        // Enabled again, it closes and hands the main window back.
+        opened->setEnabled(true);
+        QVERIFY(opened->close());
+        QVERIFY(opened->unloaded());
+        QVERIFY(scene.main->isEnabled());
+        QVERIFY(scene.boxes.shown().isEmpty());
+    }
+
+    // The picture list: Tab passes on as from any control, and its two
+    // columns fit it, so the empty list shows no scroll bar.
+    void thePictureListFitsAndPassesTabOn_data() { eachBookForm(); }
+    void thePictureListFitsAndPassesTabOn() {
+        QFETCH(bool, detail);
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        QWidget* opened = detail ? static_cast<QWidget*>(scene.openDetail("3")) : scene.openAdd();
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        auto* list = child<QTreeWidget>(opened, "livImage");
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QTRY_COMPARE(list->header()->length(), list->viewport()->width());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->columnWidth(0), ui::px(1000));
+
+        for (int i = 1; i <= 3; ++i)
+            list->addTopLevelItem(new QTreeWidgetItem({QString::number(i), "Cover"}));
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentItem(list->topLevelItem(1));
+        QTRY_COMPARE(focusedControl(), QStringLiteral("livImage"));
+        QCOMPARE(tabWalk(1), QStringList{"btnLoadImage"});
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(tabWalk(1, true), QStringList{"chkRead"});
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
     }
 
     void detailFormLoadsTheBook_data() {
@@ -402,6 +469,63 @@ private slots:
         QCOMPARE(scene.boxes.texts(),
                  QStringList{"Book Name : DUNE already in the database. Do you wish to continue?"});
         QCOMPARE(scene.db.book(3, "BookName"), QStringLiteral("Dune"));
+    }
+
+    void anUpdatedNameAndIsbnAreTheBooksOwnAtTheNextUpdate_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("isbn");
+        QTest::newRow("name") << "Dune Messiah"
+                              << "111";
+        QTest::newRow("isbn") << "Dune"
+                              << "222";
+        QTest::newRow("both") << "Dune Messiah"
+                              << "222";
+    }
+    void anUpdatedNameAndIsbnAreTheBooksOwnAtTheNextUpdate() {
+        QFETCH(QString, name);
+        QFETCH(QString, isbn);
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        frmBookData* detail = scene.openDetail("3");
+        type(detail, "txtBookName", name);
+        type(detail, "txtISBN", isbn);
+        click(detail, "btnUpdate");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(), QStringList({"Book details successfully updated!",
+                                                   "Book details successfully updated!"}));
+        QCOMPARE(scene.db.book(3, "BookName"), name);
+        QCOMPARE(scene.db.book(3, "ISBN"), isbn);
+
+        // The values read at load are no longer the book's: another book
+        // that carries them now is a duplicate.
+        scene.boxes.clear();
+        scene.db.addBook(4, "Dune", "111");
+        scene.boxes.answer(msg::Answer::No);
+        type(detail, "txtBookName", "Dune");
+        type(detail, "txtISBN", "111");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(),
+                 QStringList{name == QLatin1String("Dune")
+                                 ? "ISBN : 111 already in the database. Do you wish to continue?"
+                                 : "Book Name : Dune already in the database. Do you wish to "
+                                   "continue?"});
+        QCOMPARE(scene.db.book(3, "BookName"), name);
+    }
+
+    void aDeclinedUpdateKeepsTheStoredValuesAsTheBooksOwn() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        scene.db.addBook(4, "Emma", "222");
+        frmBookData* detail = scene.openDetail("3");
+        scene.boxes.answer(msg::Answer::No);
+        type(detail, "txtBookName", "Emma");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.db.book(3, "BookName"), QStringLiteral("Dune"));
+        // Back to the stored name: the book's own, asked about no more.
+        scene.boxes.clear();
+        type(detail, "txtBookName", "Dune");
+        click(detail, "btnUpdate");
+        QCOMPARE(scene.boxes.texts(), QStringList{"Book details successfully updated!"});
     }
 
     void aBookThatIsGoneClosesTheFormAtOnce() {

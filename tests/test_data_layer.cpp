@@ -70,8 +70,10 @@ private slots:
         db_.open(folder_->database(), TempAppFolder::password());
     }
     void cleanup() {
-        db_.close();
+        // Whatever a test did, no statement is left open on the connection.
+        const bool closedCleanly = db_.close();
         folder_.reset();
+        QVERIFY(closedCleanly);
     }
 
     void awkwardValuesRoundTripAndAreFound_data() {
@@ -192,6 +194,42 @@ private slots:
         Recordset readOnly;
         readOnly.open(SqlStatement(QStringLiteral("SELECT count(*) AS n FROM tblCategory")), db_);
         QVERIFY_THROWS_EXCEPTION(DbError, readOnly.addNew());
+    }
+
+    void valuesThatCannotBeBoundAreRefusedAndLeaveNothingOpen_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        const QString one = QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ?");
+        QTest::newRow("too many values") << one << QVariantList{"a", "b"};
+        QTest::newRow("too few values")
+            << QStringLiteral("SELECT * FROM tblCategory WHERE CategoryName = ? AND "
+                              "CategoryDiscription = ?")
+            << QVariantList{"a"};
+        QTest::newRow("a value with no text") << one << QVariantList{QVariant(QPoint(1, 2))};
+        QTest::newRow("a value with no text after good ones")
+            << QStringLiteral("DELETE FROM tblCategory WHERE CategoryName = ? OR "
+                              "CategoryDiscription = ?")
+            << QVariantList{"a", QVariant(QSize(3, 4))};
+    }
+    void valuesThatCannotBeBoundAreRefusedAndLeaveNothingOpen() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        addCategory(QStringLiteral("a"), QString());
+        QVERIFY_THROWS_EXCEPTION(DbError, tome::Query(db_, SqlStatement(sql, values)));
+        Recordset rs;
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.open(SqlStatement(sql, values), db_));
+        QVERIFY_THROWS_EXCEPTION(DbError, db_.execute(SqlStatement(sql, values)));
+        QVERIFY(!rs.isOpen());
+        {
+            // Nothing ran: the row a failed delete names is still there.
+            tome::Query count(db_,
+                              SqlStatement(QStringLiteral("SELECT count(*) FROM tblCategory")));
+            QVERIFY(count.next());
+            QCOMPARE(count.int64(0), 1);
+        }
+        // The statements prepared on the way were all released: the
+        // connection closes at once.
+        QVERIFY(db_.close());
     }
 
     void transactionCommitsTogetherOrNotAtAll() {

@@ -8,6 +8,7 @@
 #include "forms/FormOpeners.h"
 #include "forms/frmBookData.h"
 #include "forms/frmTomevale.h"
+#include "Keyboard.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -236,7 +238,38 @@ private slots:
             headers << list()->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers,
                  QStringList({"Book No", "Name", "Author", "Publisher", "Category", "Status"}));
-        QCOMPARE(list()->horizontalHeader()->sectionSize(5), ui::px(13815 - 11900));
+        const int widths[] = {850, 3500, 3000, 3000, 1500};
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(list()->horizontalHeader()->sectionSize(c), ui::px(widths[c]));
+    }
+
+    // The "Status" column takes what the other five leave of the list's
+    // viewport, whether or not a vertical scroll bar takes its share.
+    void columnsFitTheListWithAndWithoutAScrollBar_data() {
+        QTest::addColumn<int>("books");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("a few") << 3 << false;
+        QTest::newRow("longer than the list") << 200 << true;
+    }
+    void columnsFitTheListWithAndWithoutAScrollBar() {
+        QFETCH(int, books);
+        QFETCH(bool, scrollBar);
+        {
+            Transaction transaction(DbConnection());
+            for (int no = 1; no <= books; ++no)
+                addBook({no, "Volume", "A", "Unknown", "P", "C", "1", "0", "0"});
+            transaction.commit();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(open()));
+        QHeaderView* header = list()->horizontalHeader();
+        QTRY_COMPARE(list()->verticalScrollBar()->isVisible(), scrollBar);
+        QTRY_COMPARE(header->length(), list()->viewport()->width());
+        QVERIFY(!list()->horizontalScrollBar()->isVisible());
+        QCOMPARE(header->sectionSize(0), ui::px(850));
+        QVERIFY(header->sectionSize(5) > ui::px(1000));
+        // The whole list is still scrolled to its left edge.
+        QCOMPARE(header->sectionViewportPosition(0), 0);
     }
 
     void windowKeepsItsSizeAndCanBeMinimised() {
@@ -724,6 +757,26 @@ private slots:
         last->setFocus(Qt::TabFocusReason);
         QTest::keyClick(last, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list()));
+    }
+
+    // Tab and Shift+Tab leave the list as they leave any other control, in
+    // the window's tab order, with a list full of rows and a row current.
+    void tabMovesThroughTheWholeWindowAndOutOfTheList() {
+        fillCatalogue();
+        frmTomevale* window = open();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        list()->setFocus(Qt::TabFocusReason);
+        list()->setCurrentIndex(list()->model()->index(2, 1));
+        QTRY_COMPARE(focusedControl(), QStringLiteral("livBookMain"));
+        const QStringList order = {"cmbBookNo",   "cmbBookName", "cmbAuthor",      "cmbPublisher",
+                                   "cmbCategory", "cmbStatus",   "btnMultiFilter", "btnViewAll",
+                                   "PushButton1", "PushButton2", "PushButton3",    "PushButton4",
+                                   "PushButton5", "livBookMain"};
+        QCOMPARE(tabWalk(int(order.size())), order);
+        QCOMPARE(tabWalk(2, true), QStringList({"PushButton5", "PushButton4"}));
+        // The keys moved no row.
+        QCOMPARE(list()->currentIndex().row(), 2);
     }
 
     void aStatementWithoutTheBookColumnsEndsTheProgramWithAMessage() {

@@ -71,7 +71,9 @@ private:
     QTemporaryDir locks_;
 
 private slots:
-    void initTestCase() { msg::setProgramTitle(QStringLiteral("Restore Tool")); }
+    // Set up as the program's own start sets it up, so that the message
+    // boxes carry the title the program gives them.
+    void initTestCase() { setUpRestoreTool(*qobject_cast<QApplication*>(qApp)); }
 
     void cleanup() {
         if (formLoaded<frmSplash>())

@@ -58,6 +58,7 @@ private:
     QString lockFile() const { return locks_.filePath(QStringLiteral("Tomevale.lock")); }
 
 private slots:
+    void initTestCase() { setUpTomevale(*qobject_cast<QApplication*>(qApp)); }
     void cleanup() { closeAllForms(); }
 
     void secondCopyOnlyWarns() {
@@ -72,6 +73,7 @@ private slots:
                  QStringLiteral("Application is already running!"));
         QCOMPARE(watch.boxes.shown().first().icon, msg::Icon::Exclamation);
         QCOMPARE(watch.boxes.shown().first().buttons, msg::Buttons::Ok);
+        QCOMPARE(watch.boxes.shown().first().title, QStringLiteral("Tomevale 1.0"));
         QVERIFY(watch.writes.isEmpty());
         QVERIFY(!QFile::exists(settingsstore::storeFile(QStringLiteral("Tomevale"))));
         QVERIFY(!DbConnection().isOpen());
@@ -226,6 +228,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("System Error!\r\n(Error Code = QMP0042170#0001)\r\n"
                                           "Contact Corvane Support Center for more information."));
         QCOMPARE(box.icon, msg::Icon::Critical);
+        QCOMPARE(box.title, QStringLiteral("Tomevale 1.0"));
         QCOMPARE(watch.ends, QList<int>{1});
         QVERIFY(watch.writes.isEmpty());
         QVERIFY(!formLoaded<frmSplash>());
@@ -277,6 +280,8 @@ private slots:
         QVERIFY(!formLoaded<frmTomevale>());
     }
 
+    // Driven through the splash's own timer: the main window is shown
+    // disabled at the second tick and enabled at the third.
     void splashHandsOverAtTicksTwoAndThree() {
         TempAppFolder folder;
         Watch watch;
@@ -284,19 +289,33 @@ private slots:
         QCOMPARE(Main(instance), StartResult::Running);
         frmSplash* splash = form<frmSplash>();
         QPointer<frmSplash> guard(splash);
+        auto* timer = splash->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), 500);
+        // Only the ticks the test gives from here on.
+        timer->stop();
+        auto tick = [timer] {
+            QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        };
 
-        splash->Timer1_Timer();
+        tick();
+        QCOMPARE(splash->splashTicks(), 1);
         QVERIFY(!formLoaded<frmTomevale>());
 
-        splash->Timer1_Timer();
+        tick();
         QVERIFY(formLoaded<frmTomevale>());
         frmTomevale* main = form<frmTomevale>();
         QVERIFY(main->isVisible());
+        QVERIFY(!main->isEnabled());
         QCOMPARE(main->windowTitle(), QStringLiteral("Corvane Tomevale 1.0"));
         QVERIFY(splash->isVisible());
+        // Nothing the user does reaches it yet: it cannot even be closed.
+        QVERIFY(!main->close());
+        QVERIFY(watch.ends.isEmpty());
 
-        splash->Timer1_Timer();
+        tick();
         QVERIFY(main->isEnabled());
+        QVERIFY(!timer->isActive());
         QTRY_VERIFY(guard.isNull());
         QVERIFY(main->isVisible());
     }

@@ -1,5 +1,6 @@
 #include "frmBackup.h"
 
+#include "ProgramSetUp.h"
 #include "tools/ToolActions.h"
 
 #include <QPushButton>
@@ -14,4 +15,8 @@ frmBackup::frmBackup()
 
 void frmBackup::cmdBackup_Click() {
     tome::tools::backupNow(this);
+}
+
+void setUpBackupTool(QApplication& app) {
+    tome::setUpProgram(app, QStringLiteral("Tomekeep"), QStringLiteral("Backup Tool"));
 }

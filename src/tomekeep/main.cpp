@@ -1,8 +1,6 @@
 #include "AppFolder.h"
 #include "db/CatalogueJournal.h"
 #include "frmBackup.h"
-#include "platform/MessageBox.h"
-#include "ui/Style.h"
 
 #include <QApplication>
 
@@ -14,9 +12,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
         // The press of the button settles it again and reports a failure.
     }
-    QApplication::setApplicationName(QStringLiteral("Tomekeep"));
-    tome::ui::applyApplicationStyle(app);
-    tome::msg::setProgramTitle(QStringLiteral("Backup Tool"));
+    setUpBackupTool(app);
     frmBackup window;
     window.show();
     return QApplication::exec();

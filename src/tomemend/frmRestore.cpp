@@ -1,5 +1,6 @@
 #include "frmRestore.h"
 
+#include "ProgramSetUp.h"
 #include "tools/ToolActions.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
@@ -39,4 +40,8 @@ frmRestore::frmRestore()
 
 void frmRestore::cmdRestore_Click() {
     tome::tools::restoreNow(this);
+}
+
+void setUpRestoreTool(QApplication& app) {
+    tome::setUpProgram(app, QStringLiteral("Tomemend"), QStringLiteral("Restore Tool"));
 }

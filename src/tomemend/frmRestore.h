@@ -2,6 +2,7 @@
 
 #include "tools/ToolWindow.h"
 
+class QApplication;
 class QFrame;
 class QLabel;
 
@@ -18,3 +19,7 @@ private:
     QFrame* Line1;
     QLabel* Label2;
 };
+
+// What the program sets up before its window opens, "Restore Tool" being the
+// title of its message boxes.
+void setUpRestoreTool(QApplication& app);

@@ -1,15 +1,11 @@
-#include "platform/MessageBox.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
-#include "ui/Style.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tomevale"));
-    tome::ui::applyApplicationStyle(app);
-    tome::msg::setProgramTitle(QStringLiteral("Tomevale 1.0"));
+    setUpTomevale(app);
     tome::SingleInstance instance(
         tome::SingleInstance::defaultLockFile(QStringLiteral("Tomevale")));
     switch (Main(instance)) {

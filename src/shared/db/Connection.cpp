@@ -4,6 +4,7 @@
 #include "db/Query.h"
 
 #include <atomic>
+#include <memory>
 #include <QFileInfo>
 #include <QList>
 #include <QUrl>
@@ -22,34 +23,41 @@ struct OpenFailure {
     QString message;
 };
 
+// Owns a handle from the moment SQLite hands it over, also when the open
+// itself fails, and closes it on every way out but success.
+struct CloseHandle {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using OwnedHandle = std::unique_ptr<sqlite3, CloseHandle>;
+
 // One attempt to open the file with the key and the encrypted page size
 // given. The handle, or what failed.
-sqlite3* openKeyed(const QByteArray& file, int flags, const QByteArray& key, int pageSize,
-                   OpenFailure& failure) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, int pageSize,
+                      OpenFailure& failure) {
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
+    OwnedHandle db(handle);
     const auto fail = [&](int code) {
-        failure = {code, db ? QString::fromUtf8(sqlite3_errmsg(db))
+        failure = {code, db ? QString::fromUtf8(sqlite3_errmsg(db.get()))
                             : QString::fromUtf8(sqlite3_errstr(code))};
-        sqlite3_close(db);
-        return nullptr;
+        return OwnedHandle();
     };
     if (rc != SQLITE_OK)
         return fail(rc);
     // An empty password opens a plain, unencrypted database.
     if (!key.isEmpty()) {
-        rc = sqlite3_key(db, key.constData(), int(key.size()));
+        rc = sqlite3_key(db.get(), key.constData(), int(key.size()));
         if (rc != SQLITE_OK)
             return fail(rc);
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
-        rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db.get(), pragma.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }
     // Reading the schema is the first access that needs the key; a wrong key,
     // a wrong page size or a file that is no database fails here with "file
     // is not a database".
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc);
     return db;
@@ -83,7 +91,7 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     else
         pageSizes = {kFirstPageSize, kNewPageSize};
     OpenFailure failure{SQLITE_OK, {}};
-    sqlite3* db = nullptr;
+    OwnedHandle db;
     for (int pageSize : std::as_const(pageSizes)) {
         db = openKeyed(file, flags, key, pageSize, failure);
         if (db || failure.code != SQLITE_NOTADB || key.isEmpty())
@@ -95,21 +103,24 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     // removal of the journal that commits it is made durable too, so a power
     // loss after the message never rolls the save back.
     if (mode != OpenMode::ReadOnlyAsIs)
-        sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, 2000);
+        sqlite3_exec(db.get(), "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db.get(), 2000);
     static std::atomic<quint64> opened{0};
-    db_ = db;
+    db_ = db.release();
     path_ = path;
     serial_ = ++opened;
 }
 
-void Connection::close() {
-    if (db_) {
+bool Connection::close() {
+    if (!db_)
+        return true;
+    const bool clean = sqlite3_close(db_) == SQLITE_OK;
+    if (!clean)
         sqlite3_close_v2(db_);
-        db_ = nullptr;
-        path_.clear();
-        serial_ = 0;
-    }
+    db_ = nullptr;
+    path_.clear();
+    serial_ = 0;
+    return clean;
 }
 
 sqlite3* Connection::handle() const {

@@ -36,7 +36,9 @@ public:
     // file gets 4 KB pages; an existing one opens with whichever of the two
     // page sizes it has.
     void open(const QString& path, const QString& password, OpenMode mode = OpenMode::ExistingOnly);
-    void close();
+    // False when a statement was still open on the connection: the handle is
+    // then freed with that statement's end instead of at once.
+    bool close();
     bool isOpen() const { return db_ != nullptr; }
     // 1 when open, 0 when closed, as the forms test it.
     int State() const { return isOpen() ? 1 : 0; }

@@ -53,6 +53,12 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
             break;
         }
         default: {
+            // A value with no text form would otherwise be stored as an empty
+            // text without a word.
+            if (!QMetaType::canConvert(value.metaType(), QMetaType::fromType<QString>()))
+                throw DbError(SQLITE_MISMATCH,
+                              QStringLiteral("A value of type %1 cannot be stored.")
+                                  .arg(QString::fromLatin1(value.typeName())));
             const QByteArray text = value.toString().toUtf8();
             rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()),
                                    SQLITE_TRANSIENT);
@@ -70,11 +76,14 @@ Query::Query(const Connection& connection, const SqlStatement& statement)
     : connection_(connection) {
     sqlite3* db = connection.handle();
     const QByteArray sql = statement.text.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+    sqlite3_stmt* prepared = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr);
+    stmt_.reset(prepared);
+    if (rc != SQLITE_OK)
         fail();
     if (!stmt_)
         throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement."));
-    const int expected = sqlite3_bind_parameter_count(stmt_);
+    const int expected = sqlite3_bind_parameter_count(stmt());
     if (expected != statement.values.size()) {
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("The statement takes %1 values but %2 were given.")
@@ -82,11 +91,13 @@ Query::Query(const Connection& connection, const SqlStatement& statement)
                           .arg(statement.values.size()));
     }
     for (int i = 0; i < statement.values.size(); ++i)
-        bindValue(stmt_, i + 1, statement.values.at(i));
+        bindValue(stmt(), i + 1, statement.values.at(i));
 }
 
-Query::~Query() {
-    sqlite3_finalize(stmt_);
+Query::~Query() = default;
+
+void Query::Finalize::operator()(sqlite3_stmt* stmt) const {
+    sqlite3_finalize(stmt);
 }
 
 void Query::fail() const {
@@ -97,7 +108,7 @@ void Query::fail() const {
 }
 
 bool Query::next() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(stmt());
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -111,11 +122,11 @@ void Query::run() {
 }
 
 int Query::columnCount() const {
-    return sqlite3_column_count(stmt_);
+    return sqlite3_column_count(stmt());
 }
 
 QString Query::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+    return QString::fromUtf8(sqlite3_column_name(stmt(), column));
 }
 
 int Query::columnIndex(const QString& name) const {
@@ -128,15 +139,15 @@ int Query::columnIndex(const QString& name) const {
 }
 
 bool Query::isNull(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return sqlite3_column_type(stmt(), column) == SQLITE_NULL;
 }
 
 bool Query::isText(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_TEXT;
+    return sqlite3_column_type(stmt(), column) == SQLITE_TEXT;
 }
 
 qint64 Query::int64(int column) const {
-    return sqlite3_column_int64(stmt_, column);
+    return sqlite3_column_int64(stmt(), column);
 }
 
 const char* Query::utf8(int column, int* bytes) const {
@@ -145,8 +156,8 @@ const char* Query::utf8(int column, int* bytes) const {
 }
 
 const char* Query::utf8OrNull(int column, int* bytes) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    *bytes = sqlite3_column_bytes(stmt_, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt(), column));
+    *bytes = sqlite3_column_bytes(stmt(), column);
     return text;
 }
 
@@ -157,14 +168,14 @@ QString Query::text(int column) const {
 }
 
 QVariant Query::value(int column) const {
-    switch (sqlite3_column_type(stmt_, column)) {
+    switch (sqlite3_column_type(stmt(), column)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt_, column)));
+        return QVariant(qlonglong(sqlite3_column_int64(stmt(), column)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, column));
+        return QVariant(sqlite3_column_double(stmt(), column));
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, column)));
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt(), column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt(), column)));
     }
     case SQLITE_NULL:
         return QVariant();

@@ -2,6 +2,7 @@
 
 #include "db/SqlStatement.h"
 
+#include <memory>
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +17,9 @@ class Connection;
 // reading large results without copying them into a recordset first.
 class Query {
 public:
+    // Throws DbError when the text does not prepare or a value cannot be
+    // bound (a count that does not match the placeholders, a value that has
+    // no text form); nothing is left open on the connection then.
     Query(const Connection& connection, const SqlStatement& statement);
     ~Query();
     Query(const Query&) = delete;
@@ -42,9 +46,16 @@ public:
 
 private:
     [[noreturn]] void fail() const;
+    sqlite3_stmt* stmt() const { return stmt_.get(); }
+
+    struct Finalize {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
 
     const Connection& connection_;
-    sqlite3_stmt* stmt_ = nullptr;
+    // Owned from the moment SQLite hands it over, so that a failure while
+    // binding, which leaves the constructor by an exception, still releases it.
+    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
 };
 
 } // namespace tome

@@ -294,6 +294,10 @@ void BookForm::saveClicked() {
     runGuarded([this] {
         BookEntry entry = entryFromBoxes();
         const SaveOutcome outcome = SaveBookData(entry, traits_.rules, original_, *this);
+        // What was stored is the book's own from now on, so that the next
+        // save does not take it for another book's.
+        if (outcome == SaveOutcome::Stored)
+            original_ = OriginalValues{entry.bookName, entry.isbn};
         afterSave(outcome);
     });
 }

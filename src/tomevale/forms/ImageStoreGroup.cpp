@@ -10,6 +10,7 @@
 #include "pictures/PictureStore.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "ui/ListViews.h"
 #include "ui/Twips.h"
 
 #include <QEvent>
@@ -47,7 +48,7 @@ ImageStoreControls buildImageStore(QWidget* form) {
     c.livImage->setGeometry(twRect(240, 360, 2895, 2295));
     c.livImage->setRootIsDecorated(false);
     c.livImage->setColumnCount(0);
-    c.livImage->header()->setStretchLastSection(false);
+    setUpListView(c.livImage);
 
     c.btnLoadImage = button(c.GroupBox4, "btnLoadImage", QStringLiteral("&Load Image"), 360, true);
     c.btnTakeSanpshot =

@@ -11,6 +11,7 @@
 #include "forms/WindowRule.h"
 #include "platform/ProgramEnd.h"
 #include "ui/FocusWrap.h"
+#include "ui/ListViews.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
@@ -31,11 +32,9 @@ using namespace tome::booklist;
 
 namespace {
 
-// The list's width at load; the "Status" column takes what the other five
-// leave of it.
 constexpr int kListWidth = 13815;
+// The "Status" column takes what these five leave of the list.
 constexpr int kColumnWidths[] = {850, 3500, 3000, 3000, 1500};
-constexpr int kOtherColumnsWidth = 11900;
 
 QLabel* makePicture(const QString& name, const QString& resource, const QRect& place,
                     QWidget* parent) {
@@ -142,10 +141,9 @@ frmTomevale::frmTomevale()
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setStretchLastSection(false);
+    setUpListView(livBookMain);
     for (int column = 0; column < 5; ++column)
         header->resizeSection(column, px(kColumnWidths[column]));
-    header->resizeSection(BookListModel::StatusColumn, px(kListWidth - kOtherColumnsWidth));
     livBookMain->installEventFilter(this);
     connect(livBookMain, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())

@@ -11,6 +11,7 @@
 #include "forms/frmSplash.h"
 #include "InstallRecord.h"
 #include "platform/MessageBox.h"
+#include "ProgramSetUp.h"
 #include "SingleInstance.h"
 
 #include <exception>
@@ -69,4 +70,8 @@ StartResult Main(tome::SingleInstance& instance) {
         return StartResult::Failed;
     }
     return StartResult::Running;
+}
+
+void setUpTomevale(QApplication& app) {
+    tome::setUpProgram(app, QStringLiteral("Tomevale"), QStringLiteral("Tomevale 1.0"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QApplication;
+
 namespace tome {
 class SingleInstance;
 }
@@ -10,3 +12,7 @@ enum class StartResult { Running, AlreadyRunning, Failed };
 // the installation record and shows the splash window. Any failure after
 // the single-copy test shows the start-up error box.
 StartResult Main(tome::SingleInstance& instance);
+
+// What the program sets up before it starts, "Tomevale 1.0" being the title
+// of its message boxes.
+void setUpTomevale(QApplication& app);
