@@ -3,6 +3,7 @@
 // and Delete store, the pictures, and how closing hands the main window
 // back.
 
+#include "Keyboard.h"
 #include "ReferenceScene.h"
 #include "ui/Twips.h"
 
@@ -451,12 +452,16 @@ private slots:
     void tabbingPastTheLastButtonWrapsToTheList_data() {
         QTest::addColumn<int>("list");
         QTest::addColumn<QString>("lastButton");
-        QTest::newRow("categories") << 0 << "btnDelete";
-        QTest::newRow("authors") << 1 << "btnClear";
+        QTest::addColumn<QString>("afterList");
+        QTest::newRow("categories") << 0 << "btnDelete"
+                                    << "txtDiscription";
+        QTest::newRow("authors") << 1 << "btnClear"
+                                 << "btnNew";
     }
     void tabbingPastTheLastButtonWrapsToTheList() {
         QFETCH(int, list);
         QFETCH(QString, lastButton);
+        QFETCH(QString, afterList);
         const ListCase& c = kLists[list];
         Scene scene;
         scene.addRecord(c, "Austen");
@@ -467,6 +472,10 @@ private slots:
         last->setFocus(Qt::TabFocusReason);
         QTest::keyClick(last, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(window, "ListBox"));
+        // And out of the list again, either way, as from any control.
+        QCOMPARE(tabWalk(1), QStringList{afterList});
+        child<QWidget>(window, "ListBox")->setFocus(Qt::TabFocusReason);
+        QCOMPARE(tabWalk(1, true), QStringList{lastButton});
     }
 
     void closingAListReloadsTheMainWindow() {

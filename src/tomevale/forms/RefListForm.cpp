@@ -9,6 +9,7 @@
 #include "pictures/PictureLoad.h"
 #include "platform/MessageBox.h"
 #include "ui/FocusWrap.h"
+#include "ui/ListViews.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
@@ -124,6 +125,7 @@ void RefListForm::build() {
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setGeometry(at.list);
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpListView(ListBox);
     // Every row has one height, so a list of many thousand names lays out
     // at once.
     ListBox->setUniformItemSizes(true);
