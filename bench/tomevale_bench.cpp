@@ -15,11 +15,15 @@
 #include "AppSettings.h"
 #include "booklist/BookFilters.h"
 #include "booklist/BookListModel.h"
+#include "booklist/BookRows.h"
 #include "booklist/FilterBoxData.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "forms/frmAddBook.h"
+#include "forms/frmBookData.h"
 #include "forms/frmTomevale.h"
+#include "platform/MessageBox.h"
 #include "ui/Style.h"
 
 #include <algorithm>
@@ -32,7 +36,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTableView>
 #include <QTextStream>
 #include <sqlite3.h>
 
@@ -274,6 +280,147 @@ struct Figure {
     int rows;
 };
 
+// Moments of one press of a form's button: when a message box came up and
+// when the form closed, before the main window read the list again.
+struct Moments {
+    QElapsedTimer clock;
+    double message = -1;
+    double closed = -1;
+};
+
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QWidget* form, Moments& moments) : QObject(form), moments_(moments) {
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && moments_.closed < 0)
+            moments_.closed = double(moments_.clock.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    Moments& moments_;
+};
+
+// The waits around the book forms, driven through the real windows: the
+// add-book save and the list read again once the form closes; the update
+// and the delete of that book on its detail form, each with the reading
+// after it; and closing the detail form with nothing changed. Beside each,
+// the floor: the same write straight on the database, or the reading of
+// the one book's row.
+void measureBookForms(frmTomevale* window, QList<Figure>& figures, int runs) {
+    Moments moments;
+    msg::setHandler([&moments](const msg::Request& request) {
+        if (moments.message < 0)
+            moments.message = double(moments.clock.nsecsElapsed()) / 1e6;
+        return request.buttons == msg::Buttons::YesNo ? msg::Answer::Yes : msg::Answer::Ok;
+    });
+    auto* list = window->findChild<QTableView*>(QStringLiteral("livBookMain"));
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto press = [&](QWidget* form, const char* button) {
+        moments = Moments();
+        new CloseWatch(form, moments);
+        moments.clock.start();
+        form->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        settle();
+        return double(moments.clock.nsecsElapsed()) / 1e6;
+    };
+    const auto openBook = [&](qint64 bookNo) {
+        const int row = int(window->bookList()->rows()->rowOfBookNo(bookNo));
+        list->selectionModel()->select(window->bookList()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
+        window->livBookMain_ItemDblClick();
+        settle();
+        return form<frmBookData>();
+    };
+    const auto floorBook = [](qint64 bookNo) {
+        return timeMs([bookNo] {
+            floorList(SqlStatement(QStringLiteral("SELECT BookNo, BookName, BookAuthor, "
+                                                  "BookTranslator, BookPublisher, Category, "
+                                                  "StoreType, ReadType, LendType FROM "
+                                                  "tblBookData WHERE BookNo = ?"),
+                                   {bookNo}));
+        });
+    };
+    const auto committed = [](const SqlStatement& statement) {
+        return timeMs([&statement] {
+            Transaction transaction(DbConnection());
+            DbConnection().execute(statement);
+            transaction.commit();
+        });
+    };
+    QList<double> save, saveFloor, afterAdd, update, updateFloor, afterUpdate, unchanged, remove,
+        removeFloor, afterRemove, oneRow;
+    const qint64 spare = 9'000'000'000LL;
+    for (int i = 0; i < runs; ++i) {
+        // The floors first, on a book number no form gives out.
+        saveFloor << committed(SqlStatement(
+            QStringLiteral("INSERT INTO tblBookData (BookNo, ISBN, BookName, BookAuthor, "
+                           "BookTranslator, BookPublisher, Category, BookDiscription, StoreType, "
+                           "ReadType) VALUES (?, 'Unknown', 'Floor', 'Ann Lee', 'Unknown', "
+                           "'Penguin', 'Poetry', '(None)', '1', '0')"),
+            {spare}));
+        updateFloor << committed(SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookName = 'Floor 2' WHERE BookNo = ?"),
+            {spare}));
+        oneRow << floorBook(spare);
+        removeFloor << committed(
+            SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = ?"), {spare}));
+        window->LoadBooks();
+        settle();
+
+        window->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
+        settle();
+        frmAddBook* add = form<frmAddBook>();
+        const qint64 bookNo =
+            add->findChild<QLineEdit*>(QStringLiteral("txtBookNo"))->text().toLongLong();
+        add->findChild<QLineEdit*>(QStringLiteral("txtBookName"))
+            ->setText(QStringLiteral("A Bench Book %1").arg(bookNo));
+        add->findChild<QComboBox*>(QStringLiteral("cmbAuthor"))
+            ->setEditText(QStringLiteral("Unknown"));
+        double total = press(add, "btnSave");
+        save << moments.message;
+        afterAdd << total - moments.closed;
+
+        frmBookData* detail = openBook(bookNo);
+        detail->findChild<QLineEdit*>(QStringLiteral("txtBookName"))
+            ->setText(QStringLiteral("A Bench Book %1, revised").arg(bookNo));
+        press(detail, "btnUpdate");
+        update << moments.message;
+        total = press(detail, "btnCancel");
+        afterUpdate << total;
+
+        detail = openBook(bookNo);
+        unchanged << press(detail, "btnCancel");
+
+        detail = openBook(bookNo);
+        total = press(detail, "btnDeleteRecord");
+        remove << moments.closed - moments.message;
+        afterRemove << total - moments.closed;
+    }
+    msg::setHandler({});
+    const int shown = window->bookList()->rowCount();
+    figures << Figure{QStringLiteral("Add-book \"&Save\" to its message"), median(save),
+                      median(saveFloor), shown}
+            << Figure{QStringLiteral("  list read again after it"), median(afterAdd),
+                      median(oneRow), shown}
+            << Figure{QStringLiteral("Detail \"&Update\" to its message"), median(update),
+                      median(updateFloor), shown}
+            << Figure{QStringLiteral("  list read again after it"), median(afterUpdate),
+                      median(oneRow), shown}
+            << Figure{QStringLiteral("Detail \"D&elete Record\" (after Yes)"), median(remove),
+                      median(removeFloor), shown}
+            << Figure{QStringLiteral("  list read again after it"), median(afterRemove),
+                      median(oneRow), shown}
+            << Figure{QStringLiteral("Detail closed, nothing changed"), median(unchanged), 0,
+                      shown};
+}
+
 int measure(qint64 books, const QString& folder, int runs) {
     setAppFolderOverride(folder);
     DbConnection().open(databasePath(), kPassword);
@@ -314,16 +461,64 @@ int measure(qint64 books, const QString& folder, int runs) {
         figures << Figure{what, median(w), median(f), shown};
     };
 
-    run(
-        QStringLiteral("LoadBooks"), [window] { window->LoadBooks(); },
-        [] {
-            floorList(booklist::allBooksStatement());
-            floorRead(
-                SqlStatement(QStringLiteral("SELECT BookNo FROM tblBookData ORDER BY BookName")));
-            floorRead(booklist::categoryBoxStatement());
-            floorRead(booklist::authorBoxStatement());
-            floorRead(booklist::publisherBoxStatement());
-        });
+    // A full reading, as after a change by another program: a commit
+    // through a second connection (not timed) before each.
+    Connection elsewhere;
+    elsewhere.open(databasePath(), kPassword);
+    const auto changeElsewhere = [&elsewhere] {
+        elsewhere.execute(SqlStatement(
+            QStringLiteral("UPDATE tblClacData SET ImageID = ImageID WHERE SysID = '1'")));
+    };
+    {
+        QList<double> w, f;
+        for (int i = 0; i < runs; ++i) {
+            changeElsewhere();
+            w << timeMs([&] {
+                window->LoadBooks();
+                settle();
+            });
+            f << timeMs([] {
+                floorList(SqlStatement(
+                    QStringLiteral("SELECT BookNo, BookName, BookAuthor, BookTranslator, "
+                                   "BookPublisher, Category, StoreType, ReadType, LendType FROM "
+                                   "tblBookData ORDER BY BookNo")));
+                floorRead(booklist::categoryBoxStatement());
+                floorRead(booklist::authorBoxStatement());
+                floorRead(booklist::publisherBoxStatement());
+            });
+        }
+        figures << Figure{QStringLiteral("LoadBooks (full reading)"), median(w), median(f), rows()};
+    }
+
+    // The name box's search when its text is left: by halving its ordered
+    // entries; the first one a second after a full reading.
+    {
+        changeElsewhere();
+        window->LoadBooks();
+        auto* nameBox = window->findChild<QComboBox*>(QStringLiteral("cmbBookName"));
+        Query middle(DbConnection(),
+                     SqlStatement(QStringLiteral("SELECT BookName FROM tblBookData WHERE "
+                                                 "BookNo = ?"),
+                                  {books / 2}));
+        middle.next();
+        const QString name = middle.text(0);
+        const auto find = [nameBox, name] {
+            nameBox->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        };
+        // A user needs a second at least to reach the box and type: the
+        // order is made on another thread meanwhile.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double first = timeMs(find);
+        QList<double> w;
+        for (int i = 0; i < runs; ++i)
+            w << timeMs(find);
+        figures << Figure{QStringLiteral("Name box left with text (1 s after load)"), first, 0,
+                          rows()};
+        figures << Figure{QStringLiteral("Name box left with text"), median(w), 0, rows()};
+    }
 
     const auto typed = [window](const char* box, const QString& text,
                                 void (frmTomevale::*handler)()) {
@@ -394,6 +589,8 @@ int measure(qint64 books, const QString& folder, int runs) {
     run(
         QStringLiteral("View All"), [window] { window->btnViewAll_Click(); },
         [] { floorList(booklist::allBooksStatement()); });
+
+    measureBookForms(window, figures, runs);
 
     const qint64 peakKb = statusKb("VmHWM:");
     out() << "\n== " << books << " books (" << QFileInfo(databasePath()).size() / (1024 * 1024)

@@ -84,11 +84,12 @@ quint32 TextTable::intern(std::string_view utf8) {
 
 namespace {
 
-// The first eight bytes of a name with A to Z read as a to z, as one
-// number that sorts as they do: most names are ordered by it alone.
-quint64 leadingKey(std::string_view name) {
+// Eight bytes of a name from `from` on, with A to Z read as a to z, as one
+// number that sorts as they do: most names are ordered by their first
+// sixteen bytes alone, without reading the names again.
+quint64 foldedKey(std::string_view name, std::size_t from) {
     quint64 key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
+    for (std::size_t i = from; i < from + 8; ++i) {
         auto c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
         if (c >= 'A' && c <= 'Z')
             c += 'a' - 'A';
@@ -107,23 +108,45 @@ bool BookRows::nameBefore(qsizetype a, qsizetype b) const {
     return x != y ? x < y : a < b;
 }
 
-const std::vector<quint32>& BookRows::nameOrder() const {
-    if (nameOrder_)
-        return *nameOrder_;
+std::vector<quint32> BookRows::sortedByName() const {
     struct Entry {
-        quint64 key;
+        quint64 head;
+        quint64 next;
         quint32 row;
     };
     std::vector<Entry> entries(std::size_t(this->size()));
-    for (std::size_t r = 0; r < entries.size(); ++r)
-        entries[r] = {leadingKey(nameUtf8(qsizetype(r))), quint32(r)};
+    for (std::size_t r = 0; r < entries.size(); ++r) {
+        const std::string_view name = nameUtf8(qsizetype(r));
+        entries[r] = {foldedKey(name, 0), foldedKey(name, 8), quint32(r)};
+    }
     std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
-        return a.key != b.key ? a.key < b.key : nameBefore(a.row, b.row);
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        return nameBefore(a.row, b.row);
     });
     std::vector<quint32> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         order[i] = entries[i].row;
-    nameOrder_ = std::move(order);
+    return order;
+}
+
+void BookRows::prepareNameOrder() {
+    if (nameOrder_ || pending_.order.valid())
+        return;
+    pending_.order = std::async(std::launch::async, [this] { return sortedByName(); });
+}
+
+void BookRows::settleNameOrder() const {
+    if (pending_.order.valid())
+        nameOrder_ = pending_.order.get();
+}
+
+const std::vector<quint32>& BookRows::nameOrder() const {
+    settleNameOrder();
+    if (!nameOrder_)
+        nameOrder_ = sortedByName();
     return *nameOrder_;
 }
 
@@ -164,6 +187,7 @@ void BookRows::setName(qsizetype row, std::string_view name) {
 }
 
 void BookRows::put(const BookRows& source, qsizetype from) {
+    settleNameOrder();
     const qint64 number = source.bookNo(from);
     qsizetype row = rowOfBookNo(number);
     const bool added = row < 0;
@@ -204,6 +228,7 @@ void BookRows::put(const BookRows& source, qsizetype from) {
 }
 
 void BookRows::remove(qint64 number) {
+    settleNameOrder();
     const qsizetype row = rowOfBookNo(number);
     if (row < 0)
         return;

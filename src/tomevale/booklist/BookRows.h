@@ -2,6 +2,7 @@
 
 #include "booklist/BookStatus.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -100,6 +101,10 @@ public:
     // with put() and remove().
     const std::vector<quint32>& nameOrder() const;
     bool nameOrderMade() const { return nameOrder_.has_value(); }
+    // Starts making the name order on another thread, unless it is made or
+    // under way, so that it is ready before anyone asks; nameOrder() waits
+    // for it, and put() and remove() let it finish first.
+    void prepareNameOrder();
     // The row that comes first in that order, without making it (the rows
     // must not be empty).
     qsizetype firstInNameOrder() const;
@@ -120,6 +125,9 @@ public:
     void markNotPlain() { plainNames_ = false; }
 
 private:
+    // Takes in the order made on the other thread, if one is under way.
+    void settleNameOrder() const;
+    std::vector<quint32> sortedByName() const;
     // Whether row a comes before row b in name order.
     bool nameBefore(qsizetype a, qsizetype b) const;
     // Where a row stands in the name order, or would stand.
@@ -139,6 +147,22 @@ private:
     bool ascending_ = true;
     bool plainNames_ = true;
     mutable std::optional<std::vector<quint32>> nameOrder_;
+
+    // An order being made on another thread, which only reads the rows. A
+    // copy of the rows starts with none under way. Declared last, so that
+    // it is waited for before any column goes.
+    struct PendingOrder {
+        std::future<std::vector<quint32>> order;
+        PendingOrder() = default;
+        PendingOrder(const PendingOrder&) {}
+        PendingOrder& operator=(const PendingOrder&) {
+            if (order.valid())
+                order.wait();
+            order = {};
+            return *this;
+        }
+    };
+    mutable PendingOrder pending_;
 };
 
 using SharedBookRows = std::shared_ptr<const BookRows>;

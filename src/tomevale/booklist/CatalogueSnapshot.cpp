@@ -68,6 +68,8 @@ SharedBookRows CatalogueSnapshot::read(const Connection& connection,
     if (everyBook) {
         rows_ = before.isSet() ? rows : nullptr;
         mark_ = before;
+        // The name box will want its order; it is made while the user looks.
+        rows->prepareNameOrder();
     }
     return rows;
 }
@@ -86,8 +88,10 @@ bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNam
         return false;
     if (!writes_->books().empty()) {
         // Rows handed out earlier stay as they were read.
-        if (rows_.use_count() > 1)
+        if (rows_.use_count() > 1) {
+            rows_->nameOrder();
             rows_ = std::make_shared<BookRows>(*rows_);
+        }
         const QString oneBook = listColumns() + QStringLiteral(" WHERE BookNo = ?");
         for (const qint64 bookNo : writes_->books()) {
             const auto book = readBookRows(connection, SqlStatement(oneBook, {bookNo}));
@@ -106,6 +110,7 @@ bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNam
 CatalogueSnapshot::EveryBook CatalogueSnapshot::readEveryBook(const Connection& connection) {
     EveryBook every;
     if (catchUp(connection, every.changedNames)) {
+        rows_->prepareNameOrder();
         every.rows = rows_;
         return every;
     }
