@@ -69,11 +69,33 @@ bool isPlainUtf8(std::string_view bytes) {
     return true;
 }
 
+namespace {
+
+std::size_t endsHash(std::string_view text) {
+    quint64 head = 0;
+    quint64 tail = 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    if (n != 0) {
+        std::memcpy(&head, text.data(), n);
+        std::memcpy(&tail, text.data() + text.size() - n, n);
+    }
+    quint64 h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ text.size()) * 0xFF51AFD7ED558CCDULL;
+    return std::size_t(h ^ (h >> 29));
+}
+
+} // namespace
+
 quint32 TextTable::intern(std::string_view utf8) {
+    quint32& recent = recent_[endsHash(utf8) & (kRecent - 1)];
+    if (recent != 0 && utf8_[recent - 1] == utf8)
+        return recent - 1;
     const auto found = ids_.find(utf8);
-    if (found != ids_.end())
+    if (found != ids_.end()) {
+        recent = found->second + 1;
         return found->second;
+    }
     const auto id = quint32(texts_.size());
+    recent = id + 1;
     texts_.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     const auto added = ids_.emplace(std::string(utf8), id).first;
     utf8_.push_back(added->first);

@@ -38,6 +38,10 @@ private:
         }
     };
     std::unordered_map<std::string, quint32, Hash, std::equal_to<>> ids_;
+    // Texts seen lately, by a cheap hash of their ends: most lookups of a
+    // column with few distinct texts end here, without hashing every byte.
+    static constexpr std::size_t kRecent = 4096;
+    std::vector<quint32> recent_ = std::vector<quint32>(kRecent, 0); // id + 1; 0 for none
     std::vector<QString> texts_;
     std::vector<std::string_view> utf8_; // the map's own keys, which never move
     bool plain_ = true;
