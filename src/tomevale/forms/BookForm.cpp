@@ -1,11 +1,13 @@
 #include "forms/BookForm.h"
 
+#include "app/FormRegistry.h"
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/Controls.h"
 #include "forms/DatePicker.h"
 #include "forms/DefaultButton.h"
 #include "forms/frmEditName.h"
+#include "forms/frmPicture.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureStore.h"
 #include "records/BookRecord.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -77,6 +80,7 @@ BookForm::BookForm(const BookFormTraits& traits) : traits_(traits) {
     store_ = buildImageStore(this);
     pictures_ = new ImageStore(this, store_, CommonDialog, [this] { return txtBookNo->text(); });
     connect(store_.btnRename, &QPushButton::clicked, this, &BookForm::btnRename_Click);
+    connect(store_.btnTakeSanpshot, &QPushButton::clicked, this, &BookForm::btnTakeSanpshot_Click);
     if (traits.lendGroup)
         buildLendGroup();
     buildButtons();
@@ -287,6 +291,31 @@ void BookForm::btnRename_Click() {
         // The list shows the new title before the form is handed back.
         connect(dialog, &EditNameDialog::renamed, this, &BookForm::RefreshList);
         openChild(this, dialog, OpenOrder::DisableThenShow);
+    });
+}
+
+void BookForm::btnTakeSanpshot_Click() {
+    runGuarded([this] {
+        const QPointer<QWidget> pressed = focusWidget();
+        setEnabled(false);
+        CameraCaller = traits_.cameraCaller;
+        // A window closed a moment ago may still wait to be deleted; each
+        // opening loads it afresh, and loading starts the camera or warns
+        // that there is none.
+        if (formLoaded<frmPicture>() && form<frmPicture>()->unloaded())
+            delete form<frmPicture>();
+        frmPicture* camera = form<frmPicture>();
+        camera->TargetPicture = store_.Picture1;
+        camera->TakeSnapshot = [this](const QImage& frame) {
+            pictures_->takeSnapshot(frame);
+        };
+        camera->centreOn(this);
+        openModal(this, camera, OpenOrder::DisableThenShow);
+        // After every closing, whatever the window did.
+        store_.btnRename->setEnabled(false);
+        store_.btnDelete->setEnabled(false);
+        if (pressed && pressed->isEnabled())
+            pressed->setFocus(Qt::OtherFocusReason);
     });
 }
 

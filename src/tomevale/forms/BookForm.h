@@ -35,6 +35,8 @@ struct BookFormTraits {
     EditNameDialog* (*renameDialog)();
     bool listsSelectedBook;
     bool fillsPictureListOnLoad;
+    // What "&Take Snapshot" puts into CameraCaller.
+    qint16 cameraCaller;
 };
 
 // The window both book forms are: the general details, the picture store and
@@ -107,4 +109,5 @@ private:
     void setTabOrder();
     void saveClicked();
     void btnRename_Click();
+    void btnTakeSanpshot_Click();
 };

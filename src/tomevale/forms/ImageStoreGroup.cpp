@@ -8,6 +8,7 @@
 #include "pictures/PictureFiles.h"
 #include "pictures/PictureLoad.h"
 #include "pictures/PictureStore.h"
+#include "pictures/Snapshot.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "ui/ListViews.h"
@@ -241,6 +242,16 @@ void ImageStore::btnDelete_Click() {
         }
         enableRenameAndDeleteWhileListed();
     });
+}
+
+void ImageStore::takeSnapshot(const QImage& frame) {
+    pictures::saveSnapshot(frame);
+    const pictures::LoadedPicture picture =
+        pictures::loadPicture(pictures::snapshotFile(), previewSize());
+    if (!picture.ok())
+        throw tome::FileCopyError(picture.reason.toStdString());
+    showPicture(picture.image);
+    c_.btnSaveImage->setEnabled(true);
 }
 
 QTreeWidgetItem* ImageStore::selectedEntry() const {

@@ -57,6 +57,11 @@ public:
     // The list's selected entry was chosen, by a click or the keyboard.
     void livImage_ItemSelect();
     void btnDelete_Click();
+    // A webcam frame becomes the picture waiting to be stored: written as
+    // the snapshot file, shown as read back from it, and "&Save Image"
+    // enabled. Throws when the file cannot be written or read back; the
+    // preview and "&Save Image" are then as they were.
+    void takeSnapshot(const QImage& frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "forms/ChildForm.h"
 
 #include <memory>
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -43,6 +44,19 @@ void openChild(QWidget* opener, ChildForm* child, OpenOrder order, std::function
     showAbove(child, opener->window()->windowHandle());
     if (order == OpenOrder::ShowThenDisable)
         opener->setEnabled(false);
+}
+
+void openModal(QWidget* opener, ChildForm* child, OpenOrder order) {
+    QEventLoop wait;
+    bool back = false;
+    QObject::connect(child, &ChildForm::handedBack, &wait, [&] {
+        back = true;
+        wait.quit();
+    });
+    child->setWindowModality(Qt::ApplicationModal);
+    openChild(opener, child, order);
+    if (!back && !child->unloaded())
+        wait.exec(QEventLoop::DialogExec);
 }
 
 void showAbove(QWidget* window, QWindow* owner) {

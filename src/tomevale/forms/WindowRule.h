@@ -20,6 +20,11 @@ enum class OpenOrder { ShowThenDisable, DisableThenShow };
 void openChild(QWidget* opener, ChildForm* child, OpenOrder order,
                std::function<void()> onReturn = {});
 
+// The same rule with the child shown modal: it takes all input of the
+// program, and the caller waits here until the child has handed control back
+// (by then the opener is enabled again).
+void openModal(QWidget* opener, ChildForm* child, OpenOrder order);
+
 // Shows a window modeless, in front and active, kept above `owner` (a
 // window that stays disabled while it is open) when one is given.
 void showAbove(QWidget* window, QWindow* owner);

@@ -19,6 +19,7 @@ const BookFormTraits kAddBookForm{
     []() -> EditNameDialog* { return form<frmEditNameA>(); },
     false,
     false,
+    1,
 };
 
 } // namespace

@@ -25,6 +25,7 @@ const BookFormTraits kBookDataForm{
     []() -> EditNameDialog* { return form<frmEditNameB>(); },
     true,
     true,
+    0,
 };
 
 } // namespace
