@@ -414,6 +414,47 @@ private slots:
         QCOMPARE(this->box(qPrintable(box))->currentText(), text);
     }
 
+    // A pasted text beyond the database's limit for a LIKE pattern (50,000
+    // bytes) is looked for all the same, never ending the program.
+    void filterTextBeyondThePatternLimit_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<Numbers>("kept");
+        QTest::newRow("name found") << "cmbBookName"
+                                    << "" << Numbers({9});
+        QTest::newRow("name, letters in another case") << "cmbBookName"
+                                                       << "END" << Numbers({9});
+        QTest::newRow("name not found") << "cmbBookName"
+                                        << "zz" << Numbers();
+        QTest::newRow("translator found") << "cmbAuthor"
+                                          << "" << Numbers({9});
+        QTest::newRow("category not found") << "cmbCategory"
+                                            << "" << Numbers();
+    }
+    void filterTextBeyondThePatternLimit() {
+        QFETCH(QString, box);
+        QFETCH(QString, tail);
+        QFETCH(Numbers, kept);
+        fillCatalogue();
+        const QString longText = QString(30000, QChar(0xe9)); // 60,000 bytes
+        addBook({9, "", "Unknown", "", "Unknown", "Unknown", "0", "0", "0"});
+        DbConnection().execute(
+            SqlStatement(QStringLiteral("UPDATE tblBookData SET BookName = ?, BookTranslator = ? "
+                                        "WHERE BookNo = 9"),
+                         {QStringLiteral("A ") + longText + QStringLiteral(" end"), longText}));
+        open();
+        QLineEdit* edit = this->box(qPrintable(box))->lineEdit();
+        const QString pasted =
+            QString(26000, QChar(0xe9)) + (tail.isEmpty() ? QString() : u' ' + tail);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), pasted);
+        QVERIFY(pasted.toUtf8().size() > 50000);
+        QCOMPARE(listed(), kept);
+        QVERIFY(ends_.isEmpty());
+    }
+
     void everyKeystrokeFiltersAnew() {
         fillCatalogue();
         open();

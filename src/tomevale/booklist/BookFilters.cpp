@@ -11,6 +11,23 @@ const QString kByBookNo = QStringLiteral(" ORDER BY BookNo");
 // The escape character makes a typed "%" or "_" match itself.
 const QString kLike = QStringLiteral(" LIKE ? ESCAPE '\\'");
 
+// SQLite refuses a LIKE pattern longer than this many bytes (its built-in
+// limit) with an error. A longer text is still looked for, as LIKE would
+// find it were there no limit: the same letters A to Z folded by lower(),
+// every other character matched only by itself, anywhere in the column.
+constexpr qsizetype kLikePatternLimit = 50000;
+
+// The condition "column contains the text" and the value it binds.
+QString containsCondition(const QString& column, const QString& pattern) {
+    if (pattern.toUtf8().size() <= kLikePatternLimit)
+        return column + kLike;
+    return QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(column);
+}
+
+QVariant containsValue(const QString& text, const QString& pattern) {
+    return pattern.toUtf8().size() <= kLikePatternLimit ? QVariant(pattern) : QVariant(text);
+}
+
 // The database's LIKE, given a pattern that starts with "%" and then the
 // character U+0080, compares that character with single bytes of the value,
 // so it finds it inside other characters too; such a text is left to it.
@@ -29,9 +46,10 @@ std::optional<RowFilter> containsTest(quint8 columns, const QString& text, const
 
 BookFilter containsFilter(const QString& column, quint8 testColumn, const QString& text) {
     const QString pattern = containsPattern(text);
-    return BookFilter(
-        SqlStatement(kSelect + QStringLiteral(" WHERE ") + column + kLike + kByBookNo, {pattern}),
-        containsTest(testColumn, text, pattern));
+    return BookFilter(SqlStatement(kSelect + QStringLiteral(" WHERE ") +
+                                       containsCondition(column, pattern) + kByBookNo,
+                                   {containsValue(text, pattern)}),
+                      containsTest(testColumn, text, pattern));
 }
 
 RowFilter marksTest(int store, int read, int lend) {
@@ -74,10 +92,14 @@ BookFilter nameFilter(const QString& text) {
 
 BookFilter authorFilter(const QString& text) {
     const QString pattern = containsPattern(text);
-    return BookFilter(SqlStatement(kSelect + QStringLiteral(" WHERE BookAuthor") + kLike +
-                                       QStringLiteral(" or BookTranslator") + kLike + kByBookNo,
-                                   {pattern, pattern}),
-                      containsTest(RowFilter::Author | RowFilter::Translator, text, pattern));
+    const QVariant value = containsValue(text, pattern);
+    return BookFilter(
+        SqlStatement(kSelect + QStringLiteral(" WHERE ") +
+                         containsCondition(QStringLiteral("BookAuthor"), pattern) +
+                         QStringLiteral(" or ") +
+                         containsCondition(QStringLiteral("BookTranslator"), pattern) + kByBookNo,
+                     {value, value}),
+        containsTest(RowFilter::Author | RowFilter::Translator, text, pattern));
 }
 
 BookFilter publisherFilter(const QString& text) {

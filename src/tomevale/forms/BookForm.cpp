@@ -138,6 +138,11 @@ void BookForm::buildGeneralDetails() {
     txtNotes = new QPlainTextEdit(GroupBox1);
     txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setTabChangesFocus(true);
+    // Lines break between words only: breaking "at a word, else anywhere"
+    // lays a long run without blanks out again and again, and a note of a
+    // million such characters would freeze the window for minutes. A run
+    // wider than the box scrolls sideways instead.
+    txtNotes->setWordWrapMode(QTextOption::WordWrap);
     txtNotes->setGeometry(twRect(kFieldLeft, kRowTop + 7 * kRowStep, kFieldWidth, 2400));
 
     chkMine = new QCheckBox(QStringLiteral("T&his Book Is Mine"), GroupBox1);
