@@ -8,6 +8,7 @@
 #include "app/modVariables.h"
 #include "booklist/BookListModel.h"
 #include "booklist/BookStatus.h"
+#include "booklist/CatalogueSnapshot.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "forms/frmTomevale.h"
@@ -344,6 +345,43 @@ private slots:
         QVERIFY(reload() >= 150);
         QCOMPARE(shownBy(window()), fullReading());
         QVERIFY(shownBy(window()).boxes.at(2).contains(QStringLiteral("Elsewhere")));
+    }
+
+    // The books read on another thread while the splash shows stand for the
+    // window's first reading only while nothing has been written since.
+    void theEarlyReadingCountsOnlyWhileNothingChanged_data() {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("another connection's commit") << "other";
+        QTest::newRow("a write of the program's own") << "own";
+    }
+    void theEarlyReadingCountsOnlyWhileNothingChanged() {
+        QFETCH(QString, between);
+        booklist::startEarlyReading(DbConnection(), folder_->database(), TempAppFolder::password());
+        if (between == QLatin1String("other")) {
+            Connection other;
+            other.open(folder_->database(), TempAppFolder::password());
+            other.execute(SqlStatement(
+                QStringLiteral("UPDATE tblBookData SET BookName = 'Elsewhere' WHERE BookNo = 3")));
+        } else if (between == QLatin1String("own")) {
+            InsertBook(Writer(3).entry(777));
+        }
+        qint64 read = 0;
+        {
+            RowCounter counter;
+            window();
+            read = counter.rows;
+        }
+        // Without the book table, only the marks and the three name lists.
+        if (between.isEmpty())
+            QVERIFY2(read < 30, qPrintable(QString::number(read)));
+        else
+            QVERIFY2(read >= 150, qPrintable(QString::number(read)));
+        QCOMPARE(shownBy(window()), fullReading());
+        // Later writes are caught up with as after any reading.
+        InsertBook(Writer(4).entry(778));
+        QVERIFY(reload() < 60);
+        QCOMPARE(shownBy(window()), fullReading());
     }
 
     void aChangeRolledBackGivesAFullReading() {

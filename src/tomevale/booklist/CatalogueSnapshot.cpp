@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 
+#include <future>
+#include <optional>
 #include <sqlite3.h>
 
 namespace tome::booklist {
@@ -36,6 +38,53 @@ const QString& listColumns() {
     return columns;
 }
 
+const SqlStatement& everyBookColumns() {
+    static const SqlStatement statement(listColumns() + QStringLiteral(" ORDER BY BookNo"));
+    return statement;
+}
+
+struct EarlyReading {
+    CatalogueMark mark;
+    std::future<std::shared_ptr<BookRows>> rows;
+};
+
+std::optional<EarlyReading>& earlyReading() {
+    static std::optional<EarlyReading> reading;
+    return reading;
+}
+
+std::shared_ptr<BookRows> readEarly(const QString& path, const QString& password) {
+    try {
+        Connection connection;
+        connection.open(path, password);
+        // One transaction: the rows of one moment.
+        connection.execute(SqlStatement(QStringLiteral("BEGIN")));
+        std::shared_ptr<BookRows> rows = readBookRows(connection, everyBookColumns());
+        connection.execute(SqlStatement(QStringLiteral("COMMIT")));
+        rows->nameOrder();
+        return rows;
+    } catch (const std::exception&) {
+        // The main window reads the books itself.
+        return nullptr;
+    }
+}
+
+// The early reading's rows, waited for, when the program's connection still
+// sees the catalogue as it was when the reading began: no commit by anyone
+// since, and no write of its own. Taken once.
+std::shared_ptr<BookRows> takeEarlyReading(const Connection& program, CatalogueMark& mark) {
+    std::optional<EarlyReading>& reading = earlyReading();
+    if (!reading)
+        return nullptr;
+    EarlyReading early = std::move(*reading);
+    reading.reset();
+    std::shared_ptr<BookRows> rows = early.rows.get();
+    if (!rows || !early.mark.isSet() || CatalogueMark::take(program) != early.mark)
+        return nullptr;
+    mark = early.mark;
+    return rows;
+}
+
 // Beyond this many books written, one full reading costs less than reading
 // each of them.
 constexpr std::size_t kMostBooksCaughtUp = 20000;
@@ -62,9 +111,8 @@ SharedBookRows CatalogueSnapshot::read(const Connection& connection,
         writes_->clear();
     // The same rows in the same order, with only the columns the list and
     // the filters look at: the notes and the lend details are never read.
-    static const SqlStatement everyBookColumns(listColumns() + QStringLiteral(" ORDER BY BookNo"));
     std::shared_ptr<BookRows> rows =
-        readBookRows(connection, everyBook ? everyBookColumns : statement);
+        readBookRows(connection, everyBook ? everyBookColumns() : statement);
     if (everyBook) {
         rows_ = before.isSet() ? rows : nullptr;
         mark_ = before;
@@ -107,8 +155,27 @@ bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNam
     return true;
 }
 
+void startEarlyReading(const Connection& program, const QString& path, const QString& password) {
+    EarlyReading early;
+    early.mark = CatalogueMark::take(program);
+    early.rows = std::async(std::launch::async, readEarly, path, password);
+    earlyReading() = std::move(early);
+}
+
 CatalogueSnapshot::EveryBook CatalogueSnapshot::readEveryBook(const Connection& connection) {
     EveryBook every;
+    if (!rows_ && connection.isOpen()) {
+        CatalogueMark mark;
+        if (std::shared_ptr<BookRows> early = takeEarlyReading(connection, mark)) {
+            listen(connection);
+            writes_->clear();
+            rows_ = std::move(early);
+            mark_ = mark;
+            every.rows = rows_;
+            every.changedNames = OwnWrites::Categories | OwnWrites::Authors | OwnWrites::Publishers;
+            return every;
+        }
+    }
     if (catchUp(connection, every.changedNames)) {
         rows_->prepareNameOrder();
         every.rows = rows_;

@@ -90,4 +90,11 @@ private:
     std::unique_ptr<OwnWrites> writes_;
 };
 
+// The every-book reading begun while the splash shows, through a connection
+// of its own on another thread, so that the main window's first LoadBooks
+// finds it done. `program` is the program's connection: the reading counts
+// only while the catalogue, as that connection sees it, stays as it was
+// when the reading began.
+void startEarlyReading(const Connection& program, const QString& path, const QString& password);
+
 } // namespace tome::booklist

@@ -4,6 +4,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "booklist/CatalogueSnapshot.h"
 #include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/DbError.h"
@@ -62,6 +63,9 @@ StartResult Main(tome::SingleInstance& instance) {
         // damaged catalogue that would otherwise open without a word.
         if (recovers)
             tome::catalogue::quickCheck(DbConnection());
+        // The main window lists every book when the splash has shown for a
+        // second: they are read meanwhile.
+        tome::booklist::startEarlyReading(DbConnection(), ConnectionString, password);
         tome::writeInstallRecord();
         form<frmSplash>()->show();
     } catch (const std::exception&) {
