@@ -1,6 +1,8 @@
 // A new catalogue: its tables, its counter row, its encryption, and the
 // start-up's test that a file really is a catalogue.
 
+#include "CatalogueBooks.h"
+#include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -93,6 +95,42 @@ private slots:
         tome::Query count(db, SqlStatement(QStringLiteral("SELECT count(*) FROM tblBookData")));
         QVERIFY(count.next());
         QCOMPARE(count.int64(0), 2);
+    }
+
+    // A catalogue of 1 KB pages left in the middle of a change: its journal
+    // is played back with the page size it was written with, whatever the
+    // file's length suggests.
+    void interruptedChangeOf1KbCatalogueRollsBack_data() {
+        QTest::addColumn<bool>("growToWhole4Kb");
+        QTest::newRow("as left") << false;
+        QTest::newRow("length a multiple of 4 KB") << true;
+    }
+    void interruptedChangeOf1KbCatalogueRollsBack() {
+        QFETCH(bool, growToWhole4Kb);
+        TempAppFolder folder(TempAppFolder::Catalogue::None);
+        QVERIFY(
+            QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"), folder.database()));
+        QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+        addBooks(folder.database(), 10, 40);
+        interruptChange(folder.database());
+        QVERIFY(tome::catalogue::hasHotJournal(folder.database()));
+        if (growToWhole4Kb) {
+            // Pages past the size before the change, which the roll-back cuts.
+            QFile file(folder.database());
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(4096 - file.size() % 4096, '\0'));
+        }
+        Connection db;
+        db.open(folder.database(), TempAppFolder::password());
+        QCOMPARE(pageSize(db), 1024);
+        tome::Query check(db, SqlStatement(QStringLiteral("PRAGMA integrity_check")));
+        QVERIFY(check.next());
+        QCOMPARE(check.text(0), QStringLiteral("ok"));
+        tome::Query books(db, SqlStatement(QStringLiteral(
+                                  "SELECT count(*), sum(BookName = 'changed') FROM tblBookData")));
+        QVERIFY(books.next());
+        QCOMPARE(books.int64(0), 41);
+        QCOMPARE(books.int64(1), 0);
     }
 
     // The restore checks the chosen file with the connection: it sees both

@@ -41,15 +41,35 @@ QString journalPath(const QString& database) {
     return database + QStringLiteral("-journal");
 }
 
-bool hasHotJournal(const QString& database) {
+namespace {
+
+// The first 28 bytes of the journal when it is hot: the magic number, the
+// record count, the checksum seed, the database's size before the change,
+// the sector size and the page size.
+bool hotHeader(const QString& database, unsigned char (&header)[28]) {
     const int fd =
         ::open(QFile::encodeName(journalPath(database)).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    unsigned char header[sizeof kJournalMagic] = {};
     const ssize_t n = ::pread(fd, header, sizeof header, 0);
     ::close(fd);
-    return n == ssize_t(sizeof header) && std::memcmp(header, kJournalMagic, sizeof header) == 0;
+    return n >= ssize_t(sizeof kJournalMagic) &&
+           std::memcmp(header, kJournalMagic, sizeof kJournalMagic) == 0;
+}
+
+} // namespace
+
+bool hasHotJournal(const QString& database) {
+    unsigned char header[28] = {};
+    return hotHeader(database, header);
+}
+
+int hotJournalPageSize(const QString& database) {
+    unsigned char header[28] = {};
+    if (!hotHeader(database, header))
+        return 0;
+    return int((quint32(header[24]) << 24) | (quint32(header[25]) << 16) |
+               (quint32(header[26]) << 8) | quint32(header[27]));
 }
 
 QString asideJournalPath(const QString& database) {

@@ -15,6 +15,10 @@ QString journalPath(const QString& database);
 // database) is passed over by SQLite, and so here.
 bool hasHotJournal(const QString& database);
 
+// The page size a hot journal's header gives (the size the catalogue was
+// changed with), or 0 when there is no hot journal.
+int hotJournalPageSize(const QString& database);
+
 // The name a restore gives the replaced catalogue's journal while it puts
 // the new file in place. It names the replaced file, so that a restore cut
 // short can tell whether the catalogue was replaced.

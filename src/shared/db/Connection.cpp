@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/CatalogueJournal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -90,6 +91,12 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         pageSizes = {kNewPageSize, kFirstPageSize};
     else
         pageSizes = {kFirstPageSize, kNewPageSize};
+    // A journal to play back names the page size itself; played back with
+    // the other size it would be misread (SQLCipher even crashes on it).
+    const int journalPages =
+        mode == OpenMode::ReadOnlyAsIs ? 0 : catalogue::hotJournalPageSize(path);
+    if (journalPages == kFirstPageSize || journalPages == kNewPageSize)
+        pageSizes = {journalPages};
     OpenFailure failure{SQLITE_OK, {}};
     OwnedHandle db;
     for (int pageSize : std::as_const(pageSizes)) {
