@@ -185,16 +185,22 @@ private slots:
     // start finds the old catalogue whole, with its journal played back,
     // never a mix of the two and never the old file without its journal.
     void restoreKilledInEitherPhaseLeavesTheOldCatalogue_data() {
-        QTest::addColumn<bool>("duringCopy");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<int>("copiedPercent");
         QTest::addColumn<bool>("hotJournal");
-        QTest::newRow("during the copy") << true << false;
-        QTest::newRow("during the copy, hot journal") << true << true;
-        QTest::newRow("before the rename") << false << false;
-        QTest::newRow("before the rename, hot journal") << false << true;
+        for (const bool hot : {false, true}) {
+            const char* journal = hot ? ", hot journal" : "";
+            for (const int percent : {10, 50, 90})
+                QTest::addRow("copy %d%% done%s", percent, journal) << "copy" << percent << hot;
+            QTest::addRow("while the copy is checked%s", journal) << "check" << 100 << hot;
+            QTest::addRow("before the rename%s", journal) << "rename" << 100 << hot;
+        }
     }
     void restoreKilledInEitherPhaseLeavesTheOldCatalogue() {
-        QFETCH(bool, duringCopy);
+        QFETCH(QString, phase);
+        QFETCH(int, copiedPercent);
         QFETCH(bool, hotJournal);
+        const bool duringCopy = phase == QLatin1String("copy");
         TempAppFolder folder;
         addBooks(folder.database(), 1, 4);
         const QString backup = folder.path() + QStringLiteral("/four.bdb");
@@ -215,8 +221,8 @@ private slots:
             QFile writer(pipe);
             QVERIFY(writer.open(QIODevice::WriteOnly));
             const QByteArray backupBytes = fileBytes(backup);
-            QCOMPARE(writer.write(backupBytes.left(backupBytes.size() / 2)),
-                     backupBytes.size() / 2);
+            const qsizetype part = backupBytes.size() * copiedPercent / 100;
+            QCOMPARE(writer.write(backupBytes.left(part)), part);
             QVERIFY(writer.flush());
             QTest::qWait(100);
             restorer.kill();

@@ -22,10 +22,15 @@ int main(int argc, char** argv) {
         tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
         return 0;
     }
-    if (args.size() == 4 && args[1] == QLatin1String("restore-die-before-rename")) {
-        // Dies when the copy is checked and on the disk, the old journal
-        // moved aside, and the rename not yet done.
-        tome::tools::setReplaceProbe([] { ::_exit(9); });
+    if (args.size() == 4 && (args[1] == QLatin1String("restore-die-before-rename") ||
+                             args[1] == QLatin1String("restore-die-while-checking"))) {
+        // Dies once the whole backup is read, before it is checked; or when
+        // the copy is checked and on the disk, the old journal moved aside,
+        // and the rename not yet done.
+        if (args[1] == QLatin1String("restore-die-while-checking"))
+            tome::tools::setCopyProbe([] { ::_exit(9); });
+        else
+            tome::tools::setReplaceProbe([] { ::_exit(9); });
         tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
         return 0;
     }
@@ -42,8 +47,9 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         ::_exit(3); // dies with the change unfinished
     }
-    std::fprintf(stderr,
-                 "usage: catalogue_probe copy|restore|restore-die-before-rename SOURCE TARGET | "
-                 "interrupt-change DATABASE\n");
+    std::fprintf(
+        stderr, "usage: catalogue_probe "
+                "copy|restore|restore-die-while-checking|restore-die-before-rename SOURCE TARGET | "
+                "interrupt-change DATABASE\n");
     return 2;
 }
