@@ -181,6 +181,9 @@ CatalogueSnapshot::EveryBook CatalogueSnapshot::readEveryBook(const Connection& 
         every.rows = rows_;
         return every;
     }
+    // The rows kept so far go before the new ones are read, so that a
+    // million books are not held twice.
+    rows_.reset();
     every.rows = read(connection, allBooksStatement());
     every.changedNames = OwnWrites::Categories | OwnWrites::Authors | OwnWrites::Publishers;
     return every;
