@@ -634,6 +634,11 @@ int main(int argc, char** argv) {
     }
     if (args.value(0) == QStringLiteral("--measure")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform cannot raise the detail form; that is no news.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+            if (!message.contains(QLatin1String("does not support raise()")))
+                fprintf(stderr, "%s\n", qPrintable(message));
+        });
         QApplication app(argc, argv);
         ui::applyApplicationStyle(app);
         return measure(args.value(1).toLongLong(), args.value(2), args.value(3).toInt());
