@@ -1,6 +1,7 @@
 #include "records/BookRecord.h"
 
 #include "app/modVariables.h"
+#include "refs/ReferenceList.h"
 
 using tome::SqlStatement;
 
@@ -15,20 +16,6 @@ bool markSet(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok && value == 1.0;
-}
-
-QStringList columnValues(const QString& table, const QString& column) {
-    QStringList names;
-    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM %1").arg(table)));
-    tome::Recordset& rs = DbRecordset();
-    if (rs.recordCount() != 0) {
-        while (!rs.eof()) {
-            names << rs.text(column);
-            rs.moveNext();
-        }
-    }
-    rs.close();
-    return names;
 }
 
 void openCounterRow() {
@@ -59,11 +46,11 @@ QString ProposedBookNo() {
 }
 
 ReferenceNames LoadReferenceNames() {
+    namespace refs = tome::refs;
     ReferenceNames names;
-    names.categories = columnValues(QStringLiteral("tblCategory"), QStringLiteral("CategoryName"));
-    names.authors = columnValues(QStringLiteral("tblAuthorData"), QStringLiteral("AuthorName"));
-    names.publishers =
-        columnValues(QStringLiteral("tblPublisherData"), QStringLiteral("PublisherName"));
+    names.categories = refs::ReferenceList(DbConnection(), refs::kCategories).names();
+    names.authors = refs::ReferenceList(DbConnection(), refs::kAuthors).names();
+    names.publishers = refs::ReferenceList(DbConnection(), refs::kPublishers).names();
     return names;
 }
 
