@@ -1,6 +1,7 @@
 #include "forms/frmSplash.h"
 
 #include "app/FormRegistry.h"
+#include "app/HandlerGuard.h"
 #include "forms/AnimatedStrip.h"
 #include "forms/frmTomevale.h"
 #include "ui/Style.h"
@@ -48,19 +49,21 @@ void frmSplash::paintEvent(QPaintEvent*) {
 }
 
 void frmSplash::Timer1_Timer() {
-    SplashTicks += 1;
-    if (SplashTicks == 2) {
-        frmTomevale* main = form<frmTomevale>();
-        // The main window stays disabled until the splash has gone, so that
-        // nothing is started while the splash still covers it.
-        main->setEnabled(false);
-        main->show();
-        show();
-        raise();
-    }
-    if (SplashTicks == 3) {
-        form<frmTomevale>()->setEnabled(true);
-        Timer1->stop();
-        close();
-    }
+    runGuarded([this] {
+        SplashTicks += 1;
+        if (SplashTicks == 2) {
+            frmTomevale* main = form<frmTomevale>();
+            // The main window stays disabled until the splash has gone, so
+            // that nothing is started while the splash still covers it.
+            main->setEnabled(false);
+            main->show();
+            show();
+            raise();
+        }
+        if (SplashTicks == 3) {
+            form<frmTomevale>()->setEnabled(true);
+            Timer1->stop();
+            close();
+        }
+    });
 }
