@@ -3,6 +3,7 @@
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "FileCopy.h"
+#include "forms/Controls.h"
 #include "forms/PicturePlaceholder.h"
 #include "forms/PicturePreview.h"
 #include "pictures/PictureFiles.h"
@@ -28,11 +29,8 @@ namespace {
 
 QPushButton* button(QWidget* group, const char* name, const QString& caption, int top,
                     bool enabled) {
-    auto* b = new QPushButton(caption, group);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(twRect(3240, top, 1335, 375));
+    QPushButton* b = makeButton(group, name, caption, twRect(3240, top, 1335, 375));
     b->setEnabled(enabled);
-    b->setAutoDefault(true);
     return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/HandlerGuard.h"
 #include "app/modVariables.h"
+#include "forms/Controls.h"
 #include "pictures/PictureStore.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
@@ -20,33 +21,19 @@ namespace {
 const EditNameTraits kEditNameA{"frmEditNameA", 4080, 1455, 0, 480, 960};
 const EditNameTraits kEditNameB{"frmEditNameB", 4065, 1530, 120, 600, 1080};
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setAutoDefault(true);
-    return b;
-}
-
 } // namespace
 
 EditNameDialog::EditNameDialog(const EditNameTraits& traits) {
-    setObjectName(QString::fromLatin1(traits.objectName));
-    setWindowTitle(QStringLiteral("Rename Image"));
-    setFont(dialogFont());
-    setBackground(this);
+    setUpWindow(this, traits.objectName, "Rename Image");
 
-    Label7 = new QLabel(QStringLiteral("Image Name"), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setGeometry(twRect(120, traits.labelTop, 1215, 375));
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    txtName->setGeometry(twRect(120, traits.boxTop, 3855, 375));
-    btnSave =
-        button(this, "btnSave", QStringLiteral("&Save"), twRect(1440, traits.buttonTop, 1215, 375));
+    Label7 = makeLabel(this, "Label7", QStringLiteral("Image Name"),
+                       twRect(120, traits.labelTop, 1215, 375));
+    txtName = makeLineEdit(this, "txtName", twRect(120, traits.boxTop, 3855, 375));
+    btnSave = makeButton(this, "btnSave", QStringLiteral("&Save"),
+                         twRect(1440, traits.buttonTop, 1215, 375));
     btnSave->setDefault(true);
-    btnCancel = button(this, "btnCancel", QStringLiteral("&Cancel"),
-                       twRect(2760, traits.buttonTop, 1215, 375));
+    btnCancel = makeButton(this, "btnCancel", QStringLiteral("&Cancel"),
+                           twRect(2760, traits.buttonTop, 1215, 375));
 
     QWidget::setTabOrder(txtName, btnSave);
     QWidget::setTabOrder(btnSave, btnCancel);
