@@ -103,12 +103,10 @@ ReferenceRecord AddRefDialog::boxesRecord() const {
 }
 
 void AddRefDialog::showRecord(const ReferenceRecord& record) {
-    if (txtDiscription->toPlainText() != record.description)
-        txtDiscription->setPlainText(record.description);
+    setIfChanged(txtDiscription, record.description);
     if (txtTP) {
         txtTP->setText(record.tp);
-        if (txtAddress->toPlainText() != record.address)
-            txtAddress->setPlainText(record.address);
+        setIfChanged(txtAddress, record.address);
         txtImage->setText(record.picture);
     }
 }

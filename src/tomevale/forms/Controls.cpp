@@ -54,6 +54,16 @@ void makeReadOnly(QLineEdit* box) {
     box->setFocusPolicy(Qt::ClickFocus);
 }
 
+void setIfChanged(QLineEdit* box, const QString& text) {
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void setIfChanged(QPlainTextEdit* box, const QString& text) {
+    if (box->toPlainText() != text)
+        box->setPlainText(text);
+}
+
 QString choosePicture(CommonDialog& dialog, QWidget* parent) {
     dialog.Flags = 0;
     dialog.FileName.clear();

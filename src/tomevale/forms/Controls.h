@@ -30,6 +30,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
                         const QRect& place);
 // A box the program fills and the user cannot change; Tab never lands on it.
 void makeReadOnly(QLineEdit* box);
+// Puts `text` into a box unless it holds it already, so that a box left as
+// it was keeps its cursor, its scroll position and its undo steps.
+void setIfChanged(QLineEdit* box, const QString& text);
+void setIfChanged(QPlainTextEdit* box, const QString& text);
 
 // Shows the file dialog for one JPG picture, with no options and no file
 // name given; the chosen file's full path, or empty after a cancel.

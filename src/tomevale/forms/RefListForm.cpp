@@ -85,16 +85,6 @@ constexpr ListLayout kPeopleLayout{
 
 constexpr QRect kPictureBox = twRect(8280, 120, 3975, 3975);
 
-void setIfChanged(QLineEdit* box, const QString& text) {
-    if (box->text() != text)
-        box->setText(text);
-}
-
-void setIfChanged(QPlainTextEdit* box, const QString& text) {
-    if (box->toPlainText() != text)
-        box->setPlainText(text);
-}
-
 } // namespace
 
 frmCategoryList::frmCategoryList() : RefListForm(kCategoryList) {}
