@@ -212,6 +212,12 @@ void RefListForm::setRecordButtonsEnabled(bool enabled) {
     }
 }
 
+QSize RefListForm::pictureSize() const {
+    // Decoded for the screen's pixels, so that a high-density screen shows
+    // the picture sharp rather than enlarged from a smaller decoding.
+    return kPictureBox.size() * imgImage->devicePixelRatioF();
+}
+
 void RefListForm::showPicture(const QImage& picture) {
     if (picture.isNull())
         imgImage->clear();
@@ -220,9 +226,9 @@ void RefListForm::showPicture(const QImage& picture) {
 }
 
 void RefListForm::showDefaultPicture() {
-    showPicture(tome::pictures::loadPicture(tome::refs::defaultPicturePath(traits_.table),
-                                            kPictureBox.size())
-                    .image);
+    showPicture(
+        tome::pictures::loadPicture(tome::refs::defaultPicturePath(traits_.table), pictureSize())
+            .image);
 }
 
 ReferenceRecord RefListForm::boxesRecord() const {
@@ -269,7 +275,7 @@ void RefListForm::ListBox_Select() {
                 ImagePath.clear();
             } else {
                 const QImage picture =
-                    tome::pictures::loadPicture(record->picture, kPictureBox.size()).image;
+                    tome::pictures::loadPicture(record->picture, pictureSize()).image;
                 if (picture.isNull()) {
                     // Moved, deleted or no picture at all: the default shows
                     // and is what Update then stores.
@@ -347,7 +353,7 @@ void RefListForm::btnLoadImage_Click() {
         if (chosen.isEmpty())
             return;
         const tome::pictures::LoadedPicture picture =
-            tome::pictures::loadPicture(chosen, kPictureBox.size());
+            tome::pictures::loadPicture(chosen, pictureSize());
         if (!picture.ok()) {
             // The record keeps the picture it shows.
             msg::show(QStringLiteral("%1 cannot be shown as a picture. %2\r\n"

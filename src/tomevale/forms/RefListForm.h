@@ -66,6 +66,8 @@ private:
     void setRecordButtonsEnabled(bool enabled);
     void showDefaultPicture();
     void showPicture(const QImage& picture);
+    // The picture box's size in device pixels.
+    QSize pictureSize() const;
 
     const RefListTraits& traits_;
     tome::refs::ReferenceList list_;
