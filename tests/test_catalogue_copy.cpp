@@ -10,8 +10,10 @@
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
 
+#include <csignal>
 #include <QProcess>
 #include <QtTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace tome;
@@ -81,6 +83,43 @@ private slots:
                  QByteArray("the old catalogue"));
         QCOMPARE(filesIn(dir.path()), before);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    }
+
+    // The disk refuses the copy part-way (here the file size limit): the
+    // copy fails, the target keeps its old bytes, and neither a file nor an
+    // open handle is left behind, however often it happens.
+    void copyThatCannotBeWrittenLeavesNothingBehind() {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("backup.bdb"));
+        const QString target = dir.filePath(QStringLiteral("Data_Main.mdb"));
+        writeFile(source, QByteArray(1024 * 1024, 'b'));
+        writeFile(target, "the old catalogue");
+        const QStringList before = filesIn(dir.path());
+        const auto openFiles = [] {
+            return QDir(QStringLiteral("/proc/self/fd")).count();
+        };
+        const qsizetype openBefore = openFiles();
+
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{64 * 1024, limit.rlim_max};
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        int failures = 0;
+        for (int i = 0; i < 20; ++i) {
+            try {
+                copyWholeFile(source, target);
+            } catch (const FileCopyError&) {
+                ++failures;
+            }
+        }
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QCOMPARE(failures, 20);
+        QCOMPARE(fileBytes(target), QByteArray("the old catalogue"));
+        QCOMPARE(filesIn(dir.path()), before);
+        QCOMPARE(openFiles(), openBefore);
     }
 
     // The copying process is killed while it is still reading: the target

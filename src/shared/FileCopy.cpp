@@ -89,23 +89,37 @@ StagedCopy::StagedCopy(const QString& source, const QString& target, std::option
             mode = 0666 & ~mask;
         }
     }
-    // The rights asked for are set before any byte is in the file.
-    if (mode && ::fchmod(fd_, *mode) != 0)
-        fail("The copy cannot be written: " + target.toStdString());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    readAll(in, [&](const char* data, qint64 n) {
-        writeAll(fd_, data, n);
-        hash.addData(QByteArrayView(data, n));
-        size_ += n;
-    });
-    digest_ = hash.result();
+    // A constructor that throws runs no destructor: the file made so far
+    // goes here, or each failed copy would keep a file open (and, where
+    // the file has a name, leave it behind).
+    try {
+        // The rights asked for are set before any byte is in the file.
+        if (mode && ::fchmod(fd_, *mode) != 0)
+            fail("The copy cannot be written: " + target.toStdString());
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        readAll(in, [&](const char* data, qint64 n) {
+            writeAll(fd_, data, n);
+            hash.addData(QByteArrayView(data, n));
+            size_ += n;
+        });
+        digest_ = hash.result();
+    } catch (...) {
+        discard();
+        throw;
+    }
 }
 
 StagedCopy::~StagedCopy() {
+    discard();
+}
+
+void StagedCopy::discard() {
     if (fd_ >= 0)
         ::close(fd_);
+    fd_ = -1;
     if (!staged_.isEmpty())
         ::unlink(QFile::encodeName(staged_).constData());
+    staged_.clear();
 }
 
 void StagedCopy::flush() {

@@ -41,6 +41,9 @@ public:
     void commit();
 
 private:
+    // Closes the new file and removes it if it has a name.
+    void discard();
+
     int fd_ = -1;
     QString staged_; // the staged file's name, once it has one
     QString target_;
