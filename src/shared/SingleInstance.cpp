@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tome {
@@ -32,6 +33,24 @@ Holder holderOf(const QString& lockFile) {
     return holder;
 }
 
+// Removes a lock file no copy holds. The file is removed only while this
+// holds its lock and the name still leads to it: two copies that found the
+// same file unowned never remove the one the first of them made in its
+// place (both would run then): a copy locks its file as it makes it.
+void removeUnowned(const QString& lockFile) {
+    const QByteArray name = QFile::encodeName(lockFile);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& lockFile)
@@ -53,7 +72,7 @@ bool SingleInstance::tryAcquire() {
     QThread::msleep(200);
     if (holderOf(file_) != Holder::Nobody)
         return false;
-    QFile::remove(file_);
+    removeUnowned(file_);
     return lock_->tryLock(0);
 }
 
