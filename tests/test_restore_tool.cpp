@@ -57,6 +57,19 @@ void verifyInstallRecord(const QList<settingsstore::SettingWrite>& writes, const
     QCOMPARE(settingsstore::getSetting("Corvane", "Apps", "QMP0042170"), folder);
 }
 
+// The restore tool's window after Restore was pressed, Yes answered to the
+// warning and `chosen` picked in the file dialog.
+struct RestoreRun {
+    frmRestore window;
+    ToolWatch watch{&window};
+
+    explicit RestoreRun(const QString& chosen) {
+        watch.answers << msg::Answer::Yes;
+        watch.dialogs.pick(chosen);
+        press(window, "cmdRestore");
+    }
+};
+
 bool settingsStoreUntouched() {
     return !QFile::exists(settingsstore::storeFile(QStringLiteral("Tomevale"))) &&
            !QFile::exists(settingsstore::storeFile(QStringLiteral("Corvane")));
@@ -233,11 +246,8 @@ private slots:
         }
         const QByteArray chosenBytes = fileBytes(chosen);
 
-        frmRestore window;
-        ToolWatch watch(&window);
-        watch.answers << msg::Answer::Yes;
-        watch.dialogs.pick(chosen);
-        press(window, "cmdRestore");
+        const RestoreRun run(chosen);
+        const ToolWatch& watch = run.watch;
         QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
         QCOMPARE(watch.ends, QList<int>{1});
         QCOMPARE(fileBytes(folder.database()), catalogue);
@@ -263,11 +273,8 @@ private slots:
         {
             SingleInstance running(lock);
             QVERIFY(running.tryAcquire());
-            frmRestore window;
-            ToolWatch watch(&window);
-            watch.answers << msg::Answer::Yes;
-            watch.dialogs.pick(backup);
-            press(window, "cmdRestore");
+            const RestoreRun run(backup);
+            const ToolWatch& watch = run.watch;
             QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
             QCOMPARE(watch.ends, QList<int>{1});
             QCOMPARE(fileBytes(folder.database()), catalogue);
@@ -277,11 +284,8 @@ private slots:
             QVERIFY(!another.tryAcquire());
         }
         // Once it has ended, the same restore goes through and leaves no lock.
-        frmRestore window;
-        ToolWatch watch(&window);
-        watch.answers << msg::Answer::Yes;
-        watch.dialogs.pick(backup);
-        press(window, "cmdRestore");
+        const RestoreRun run(backup);
+        const ToolWatch& watch = run.watch;
         QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
         QVERIFY(!SingleInstance::isRunning(lock));
@@ -299,11 +303,8 @@ private slots:
         interruptChange(folder.database());
         QVERIFY(QFile::exists(tools::journalPath(folder.database())));
 
-        frmRestore window;
-        ToolWatch watch(&window);
-        watch.answers << msg::Answer::Yes;
-        watch.dialogs.pick(backup);
-        press(window, "cmdRestore");
+        const RestoreRun run(backup);
+        const ToolWatch& watch = run.watch;
         QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
         QVERIFY(!QFile::exists(tools::journalPath(folder.database())));
         QCOMPARE(bookCount(folder.database()), 2);
@@ -325,11 +326,8 @@ private slots:
         writeFile(tools::journalPath(folder.database()), "its journal");
         QTemporaryDir elsewhere;
         QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("folder")));
-        frmRestore window;
-        ToolWatch watch(&window);
-        watch.answers << msg::Answer::Yes;
-        watch.dialogs.pick(elsewhere.filePath(name));
-        press(window, "cmdRestore");
+        const RestoreRun run(elsewhere.filePath(name));
+        const ToolWatch& watch = run.watch;
         QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
         QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Critical);
         QCOMPARE(watch.ends, QList<int>{1});
