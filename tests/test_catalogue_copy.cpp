@@ -311,6 +311,27 @@ private slots:
         QCOMPARE(bookCount(folder.database()), 4);
     }
 
+    // Another program starts (and settles the folder) while a restore has
+    // moved the old journal aside but not yet put the new file in place:
+    // the journal is the restore's, never put back to be played onto the
+    // restored catalogue.
+    void settlingDuringARestoreLeavesItsJournalAlone() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        const QString backup = folder.path() + QStringLiteral("/four.bdb");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        addBooks(folder.database(), 5, 40);
+        interruptChange(folder.database());
+        setReplaceProbe([&] { catalogue::settleInterruptedRestore(folder.database()); });
+        const auto noProbe = qScopeGuard([] { setReplaceProbe({}); });
+        restoreCatalogue(backup, folder.database(), TempAppFolder::password());
+        QVERIFY(!QFile::exists(journalPath(folder.database())));
+        QCOMPARE(filesIn(folder.path()),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
+        QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+        QCOMPARE(bookCount(folder.database()), 4);
+    }
+
     void backupWaitsForChangeUnderWayToEnd() {
         TempAppFolder folder;
         const QString journal = journalPath(folder.database());

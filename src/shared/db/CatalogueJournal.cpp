@@ -2,13 +2,16 @@
 
 #include "db/DbError.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,10 +87,23 @@ void settleInterruptedRestore(const QString& database) {
     const QStringList aside =
         QDir(info.absolutePath())
             .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
-    ino_t current = 0;
-    const bool haveCatalogue = inodeOf(database, current);
     for (const QString& name : aside) {
         const QString path = info.absolutePath() + QLatin1Char('/') + name;
+        const QByteArray file = QFile::encodeName(path);
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue; // settled meanwhile by another program
+        const auto closed = qScopeGuard([fd] { ::close(fd); });
+        // Held by a restore under way, or moved by another settling since it
+        // was listed: not this one's to touch.
+        struct stat held {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+            ::stat(file.constData(), &named) != 0 || held.st_dev != named.st_dev ||
+            held.st_ino != named.st_ino)
+            continue;
+        ino_t current = 0;
+        const bool haveCatalogue = inodeOf(database, current);
         bool ok = false;
         const quint64 inode = name.mid(prefix.size()).toULongLong(&ok);
         const bool belongs = ok && haveCatalogue && inode == quint64(current);
@@ -97,15 +113,28 @@ void settleInterruptedRestore(const QString& database) {
             // The restore ended before the new file took the catalogue's
             // place: the old catalogue may be half-changed, and this is the
             // journal that puts it right.
-            if (std::rename(QFile::encodeName(path).constData(),
+            if (std::rename(file.constData(),
                             QFile::encodeName(journalPath(database)).constData()) != 0)
                 throw DbError(SQLITE_CANTOPEN,
                               QStringLiteral("The catalogue's journal cannot be put back."));
         } else {
             // It belonged to a catalogue that has been replaced.
-            QFile::remove(path);
+            ::unlink(file.constData());
         }
     }
+}
+
+JournalHold::JournalHold(const QString& journal) {
+    fd_ = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) {
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+}
+
+JournalHold::~JournalHold() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace tome::catalogue

@@ -26,9 +26,27 @@ QString asideJournalPath(const QString& database);
 
 // Settles what a restore cut short left behind: a journal moved aside goes
 // back beside its catalogue when that catalogue was not replaced, and is
-// removed when it was. Run at the start of every program before the
-// catalogue is opened or copied. Throws DbError when a journal that belongs
-// to the catalogue cannot be put back.
+// removed when it was. A journal a running restore holds (JournalHold) is
+// passed over: that restore is not cut short. Run at the start of every
+// program before the catalogue is opened or copied. Throws DbError when a
+// journal that belongs to the catalogue cannot be put back.
 void settleInterruptedRestore(const QString& database);
+
+// Holds a journal locked while it lives, through any rename. A restore holds
+// the journal it moves aside from before the move until the new file is in
+// place (or the journal back): another program's start would otherwise take
+// it for one cut short and put it back beside the new catalogue. A file
+// that is not there is not held. Never fails; the lock waits for a settling
+// that holds the journal at that moment.
+class JournalHold {
+public:
+    explicit JournalHold(const QString& journal);
+    ~JournalHold();
+    JournalHold(const JournalHold&) = delete;
+    JournalHold& operator=(const JournalHold&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 } // namespace tome::catalogue

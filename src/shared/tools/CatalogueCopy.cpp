@@ -4,6 +4,7 @@
 #include "FileCopy.h"
 
 #include <cstdio>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -131,8 +132,11 @@ void restoreCatalogue(const QString& backup, const QString& database, const QStr
     const QString journal = journalPath(database);
     const QString asideJournal = catalogue::asideJournalPath(database);
     const bool hadJournal = exists(journal);
-    if (hadJournal)
+    std::optional<catalogue::JournalHold> hold;
+    if (hadJournal) {
+        hold.emplace(journal);
         renameOrThrow(journal, asideJournal);
+    }
     try {
         run(replaceProbe());
         copy.commit();
