@@ -26,6 +26,14 @@ class TestCatalogueSchema : public QObject {
         return query.next() ? query.int64(0) : 0;
     }
 
+    // Puts the catalogue of 1 KB pages made by the set-up of before in
+    // place of the folder's catalogue, writable by its owner.
+    static bool placeOldCatalogue(const TempAppFolder& folder) {
+        return QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"),
+                           folder.database()) &&
+               QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     // Whether the file opens with the key and exactly this page size, the way
     // the sqlcipher shell opens it.
     static bool opensWithPageSize(const QString& path, int size) {
@@ -63,9 +71,7 @@ private slots:
     void catalogueWith1KbPagesStillOpens() {
         QFETCH(bool, growToWhole4Kb);
         TempAppFolder folder(TempAppFolder::Catalogue::None);
-        QVERIFY(
-            QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"), folder.database()));
-        QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(placeOldCatalogue(folder));
         QVERIFY(opensWithPageSize(folder.database(), 1024));
         if (growToWhole4Kb) {
             Connection db;
@@ -108,9 +114,7 @@ private slots:
     void interruptedChangeOf1KbCatalogueRollsBack() {
         QFETCH(bool, growToWhole4Kb);
         TempAppFolder folder(TempAppFolder::Catalogue::None);
-        QVERIFY(
-            QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"), folder.database()));
-        QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(placeOldCatalogue(folder));
         addBooks(folder.database(), 10, 40);
         interruptChange(folder.database());
         QVERIFY(tome::catalogue::hasHotJournal(folder.database()));
@@ -147,9 +151,7 @@ private slots:
         TempAppFolder folder(oldPages ? TempAppFolder::Catalogue::None
                                       : TempAppFolder::Catalogue::Create);
         if (oldPages) {
-            QVERIFY(QFile::copy(QStringLiteral(FIXTURES_DIR "/catalogue-1k-pages.mdb"),
-                                folder.database()));
-            QFile::setPermissions(folder.database(), QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY(placeOldCatalogue(folder));
         }
         {
             Connection db;
