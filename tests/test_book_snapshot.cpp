@@ -154,6 +154,39 @@ private slots:
         QVERIFY(!snapshot.current(db_));
     }
 
+    // A catch-up while the old rows are still shown patches a copy: the old
+    // rows stay as they were read, and the copy lives on without them.
+    void aCopyMadeByACatchUpStandsAlone() {
+        fill();
+        CatalogueSnapshot snapshot;
+        SharedBookRows held = snapshot.readEveryBook(db_).rows;
+        db_.execute(SqlStatement(QStringLiteral("UPDATE tblBookData SET BookName = 'Renamed', "
+                                                "BookAuthor = 'Flann O''Brien' WHERE BookNo = 3")));
+        const SharedBookRows patched = snapshot.readEveryBook(db_).rows;
+        QVERIFY(patched != held);
+        QCOMPARE(held->name(held->rowOfBookNo(3)), QStringLiteral("100% Pure"));
+        QCOMPARE(patched->name(patched->rowOfBookNo(3)), QStringLiteral("Renamed"));
+        held.reset();
+        // The old rows' memory is taken for something else.
+        std::vector<std::string> churn;
+        for (std::size_t size = 1; size < 100; ++size)
+            for (int i = 0; i < 16; ++i)
+                churn.emplace_back(size, '#');
+        const TextTable& texts = patched->texts();
+        for (quint32 id = 0; id < texts.size(); ++id)
+            QCOMPARE(QString::fromUtf8(texts.utf8(id).data(), qsizetype(texts.utf8(id).size())),
+                     texts.text(id));
+        // Another write interns its texts against the copy's own.
+        db_.execute(SqlStatement(QStringLiteral("UPDATE tblBookData SET BookAuthor = 'Ann Lee' "
+                                                "WHERE BookNo = 4")));
+        const SharedBookRows again = snapshot.readEveryBook(db_).rows;
+        QCOMPARE(again->author(again->rowOfBookNo(4)), QStringLiteral("Ann Lee"));
+        const BookFilter byAuthor = authorFilter(QStringLiteral("ann"));
+        const std::optional<ShownBooks> fromRows = snapshot.select(db_, byAuthor, byAuthor);
+        QVERIFY(fromRows);
+        QCOMPARE(numbers(*fromRows), numbers(*readBookRows(db_, byAuthor)));
+    }
+
     void aWriteThroughAnotherConnectionEndsThem() {
         fill();
         CatalogueSnapshot snapshot;

@@ -85,6 +85,25 @@ std::size_t endsHash(std::string_view text) {
 
 } // namespace
 
+TextTable::TextTable(const TextTable& other)
+    : ids_(other.ids_), recent_(other.recent_), texts_(other.texts_), utf8_(other.utf8_.size()),
+      plain_(other.plain_) {
+    for (const auto& [text, id] : ids_)
+        utf8_[id] = text;
+}
+
+TextTable& TextTable::operator=(const TextTable& other) {
+    if (this != &other) {
+        TextTable copy(other);
+        ids_ = std::move(copy.ids_);
+        recent_ = std::move(copy.recent_);
+        texts_ = std::move(copy.texts_);
+        utf8_ = std::move(copy.utf8_);
+        plain_ = copy.plain_;
+    }
+    return *this;
+}
+
 quint32 TextTable::intern(std::string_view utf8) {
     quint32& recent = recent_[endsHash(utf8) & (kRecent - 1)];
     if (recent != 0 && utf8_[recent - 1] == utf8)

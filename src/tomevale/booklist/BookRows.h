@@ -22,6 +22,14 @@ namespace tome::booklist {
 // each kept once and referred to by number.
 class TextTable {
 public:
+    TextTable() = default;
+    // A copy's views point into its own keys, never into the original's.
+    TextTable(const TextTable& other);
+    TextTable& operator=(const TextTable& other);
+    // A move keeps the keys where they are.
+    TextTable(TextTable&&) = default;
+    TextTable& operator=(TextTable&&) = default;
+
     quint32 intern(std::string_view utf8);
     const QString& text(quint32 id) const { return texts_[id]; }
     // The text as it was read, valid as long as the table.
