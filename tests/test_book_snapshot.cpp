@@ -187,6 +187,42 @@ private slots:
         QCOMPARE(numbers(*fromRows), numbers(*readBookRows(db_, byAuthor)));
     }
 
+    // SQLite tells a changed book number under the new number only; the
+    // rows brought up to date must still be the table's, book for book.
+    void aChangedBookNumberIsNotLeftBehind_data() {
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("to a new number")
+            << QStringList{"UPDATE tblBookData SET BookNo = 9999 WHERE BookNo = 5"};
+        QTest::newRow("to the number of a book deleted first")
+            << QStringList{"DELETE FROM tblBookData WHERE BookNo = 7",
+                           "UPDATE tblBookData SET BookNo = 7 WHERE BookNo = 5"};
+        QTest::newRow("there and back")
+            << QStringList{"UPDATE tblBookData SET BookNo = 9999 WHERE BookNo = 5",
+                           "UPDATE tblBookData SET BookNo = 5 WHERE BookNo = 9999"};
+        QTest::newRow("a book added, then changed")
+            << QStringList{"INSERT INTO tblBookData (BookNo, BookName) VALUES (600, 'New')",
+                           "UPDATE tblBookData SET BookName = 'Newer' WHERE BookNo = 600"};
+        QTest::newRow("a book deleted, added again and changed")
+            << QStringList{"DELETE FROM tblBookData WHERE BookNo = 2",
+                           "INSERT INTO tblBookData (BookNo, BookName) VALUES (2, 'Again')",
+                           "UPDATE tblBookData SET BookAuthor = 'Someone' WHERE BookNo = 2"};
+    }
+    void aChangedBookNumberIsNotLeftBehind() {
+        QFETCH(QStringList, writes);
+        fill();
+        CatalogueSnapshot snapshot;
+        snapshot.readEveryBook(db_);
+        for (const QString& write : writes)
+            db_.execute(SqlStatement(write));
+        const SharedBookRows rows = snapshot.readEveryBook(db_).rows;
+        const auto table = readBookRows(db_, allBooksStatement());
+        QCOMPARE(numbers(*rows), numbers(*table));
+        for (qsizetype row = 0; row < rows->size(); ++row) {
+            QCOMPARE(rows->name(row), table->name(row));
+            QCOMPARE(rows->author(row), table->author(row));
+        }
+    }
+
     void aWriteThroughAnotherConnectionEndsThem() {
         fill();
         CatalogueSnapshot snapshot;

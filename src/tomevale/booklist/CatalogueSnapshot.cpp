@@ -134,6 +134,12 @@ bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNam
         now.totalChanges - mark_.totalChanges != writes_->rowChanges() ||
         writes_->books().size() > kMostBooksCaughtUp)
         return false;
+    // A book whose number was changed is told under its new number only:
+    // the row of its old number would stay.
+    for (const qint64 bookNo : writes_->changedInPlace()) {
+        if (rows_->rowOfBookNo(bookNo) < 0)
+            return false;
+    }
     if (!writes_->books().empty()) {
         // Rows handed out earlier stay as they were read.
         if (rows_.use_count() > 1) {

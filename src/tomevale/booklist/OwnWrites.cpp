@@ -33,18 +33,30 @@ void OwnWrites::clear() {
     rowChanges_ = 0;
     unclear_ = false;
     books_.clear();
+    changedInPlace_.clear();
+    present_.clear();
     nameTables_ = 0;
 }
 
-void OwnWrites::rowChanged(void* self, int, const char* database, const char* table, qint64 rowId) {
+void OwnWrites::rowChanged(void* self, int operation, const char* database, const char* table,
+                           qint64 rowId) {
     auto* writes = static_cast<OwnWrites*>(self);
     ++writes->rowChanges_;
     if (std::strcmp(database, "main") != 0)
         return;
     // The book number is the row's id, so the id names the book.
-    if (sqlite3_stricmp(table, "tblBookData") == 0)
+    if (sqlite3_stricmp(table, "tblBookData") == 0) {
         writes->books_.insert(rowId);
-    else if (sqlite3_stricmp(table, "tblCategory") == 0)
+        if (operation != SQLITE_UPDATE) {
+            writes->present_[rowId] = operation == SQLITE_INSERT;
+        } else if (const auto known = writes->present_.find(rowId);
+                   known == writes->present_.end()) {
+            writes->changedInPlace_.insert(rowId);
+        } else if (!known->second) {
+            // Changed into the number of a book deleted before.
+            writes->unclear_ = true;
+        }
+    } else if (sqlite3_stricmp(table, "tblCategory") == 0)
         writes->nameTables_ |= Categories;
     else if (sqlite3_stricmp(table, "tblAuthorData") == 0)
         writes->nameTables_ |= Authors;

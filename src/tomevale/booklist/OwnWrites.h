@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <QtGlobal>
 #include <set>
 
@@ -34,6 +35,10 @@ public:
     qint64 rowChanges() const { return rowChanges_; }
     bool unclear() const { return unclear_; }
     const std::set<qint64>& books() const { return books_; }
+    // Books told as changed that this never saw inserted or deleted: each
+    // must have been a row when the writes began. One that was not had its
+    // number changed, and SQLite tells only the new number of such a row.
+    const std::set<qint64>& changedInPlace() const { return changedInPlace_; }
     quint8 nameTables() const { return nameTables_; }
 
 private:
@@ -46,6 +51,9 @@ private:
     qint64 rowChanges_ = 0;
     bool unclear_ = false;
     std::set<qint64> books_;
+    std::set<qint64> changedInPlace_;
+    // Whether a book is a row now, for the books inserted or deleted.
+    std::map<qint64, bool> present_;
     quint8 nameTables_ = 0;
 };
 
