@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
+#include <system_error>
 
 namespace tome::booklist {
 
@@ -176,7 +177,11 @@ std::vector<quint32> BookRows::sortedByName() const {
 void BookRows::prepareNameOrder() {
     if (nameOrder_ || pending_.order.valid())
         return;
-    pending_.order = std::async(std::launch::async, [this] { return sortedByName(); });
+    try {
+        pending_.order = std::async(std::launch::async, [this] { return sortedByName(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: nameOrder() makes the order when asked.
+    }
 }
 
 void BookRows::settleNameOrder() const {

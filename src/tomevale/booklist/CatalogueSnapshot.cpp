@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 #include <sqlite3.h>
+#include <system_error>
 
 namespace tome::booklist {
 
@@ -164,7 +165,12 @@ bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNam
 void startEarlyReading(const Connection& program, const QString& path, const QString& password) {
     EarlyReading early;
     early.mark = CatalogueMark::take(program);
-    early.rows = std::async(std::launch::async, readEarly, path, password);
+    try {
+        early.rows = std::async(std::launch::async, readEarly, path, password);
+    } catch (const std::system_error&) {
+        // No thread to be had: the main window reads the books itself.
+        return;
+    }
     earlyReading() = std::move(early);
 }
 
