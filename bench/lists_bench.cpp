@@ -13,6 +13,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "BenchSupport.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -36,23 +37,11 @@
 #include <sqlite3.h>
 
 using namespace tome;
+using namespace bench;
 
 namespace {
 
 const QString kPassword = QStringLiteral("Vq#plo3861%K274TD");
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-void exec(sqlite3* db, const QString& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        out() << "sqlite: " << error << " in " << sql << Qt::endl;
-        std::exit(1);
-    }
-}
 
 QString authorName(int i) {
     static const char* const first[] = {"Ann", "Bob", "Cleo", "Dev", "Emil", "Fay", "Gus", "Hal"};
@@ -133,13 +122,6 @@ void generate(const QString& folder, int books, int authors) {
     exec(db, QStringLiteral("COMMIT"));
     for (const QString& sql : indexSql)
         exec(db, sql);
-}
-
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 struct Figure {

@@ -11,6 +11,7 @@
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
 #include "AppFolder.h"
+#include "BenchSupport.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "forms/frmBookData.h"
@@ -35,25 +36,11 @@
 #include <vector>
 
 using namespace tome;
+using namespace bench;
 
 namespace {
 
 const QString kPassword = QStringLiteral("bench-password");
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-qint64 statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
 
 double mb(qint64 kb) {
     return double(kb) / 1024;
@@ -73,18 +60,6 @@ int makePhoto(const QString& path, const QSize& size) {
         }
     }
     return image.save(path, "JPEG", 85) ? 0 : 1;
-}
-
-double timed(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 int run(int pictures, int runs, const QSize& photoSize, const QString& self) {
@@ -124,21 +99,21 @@ int run(int pictures, int runs, const QSize& photoSize, const QString& self) {
 
     SelectedBookNo = QStringLiteral("1");
     frmBookData* detail = nullptr;
-    const double open = timed([&] { detail = form<frmBookData>(); });
+    const double open = timeMs([&] { detail = form<frmBookData>(); });
     detail->show();
     QCoreApplication::processEvents();
     auto* list = detail->findChild<QTreeWidget*>(QStringLiteral("livImage"));
 
     std::vector<double> refresh;
     for (int i = 0; i < runs; ++i) {
-        refresh.push_back(timed([&] { detail->RefreshList(); }));
+        refresh.push_back(timeMs([&] { detail->RefreshList(); }));
         QCoreApplication::processEvents();
     }
 
     // The preview: the list entry of the photo is chosen, as by the arrow
     // keys, and the window paints it.
     const qint64 beforeKb = statusKb("VmHWM:");
-    const double preview = timed([&] {
+    const double preview = timeMs([&] {
         list->setCurrentItem(list->topLevelItem(0));
         detail->repaint();
     });
@@ -148,7 +123,7 @@ int run(int pictures, int runs, const QSize& photoSize, const QString& self) {
     std::vector<double> decode;
     const QSize previewSize = detail->findChild<QLabel*>(QStringLiteral("imgLoad"))->size();
     for (int i = 0; i < runs; ++i)
-        decode.push_back(timed([&] { pictures::loadPicture(photo, previewSize); }));
+        decode.push_back(timeMs([&] { pictures::loadPicture(photo, previewSize); }));
 
     out() << QStringLiteral("book with %1 pictures (%2 rows in tblImages)\n")
                  .arg(pictures)

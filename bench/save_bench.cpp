@@ -8,6 +8,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "BenchSupport.h"
 #include "db/CatalogueSchema.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
@@ -20,14 +21,11 @@
 #include <QTextStream>
 #include <vector>
 
+using bench::out;
+
 namespace {
 
 const QString kPassword = QStringLiteral("bench password");
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
 
 void measure(const QString& dir, const char* synchronous, int saves) {
     QTemporaryDir folder(dir + QStringLiteral("/save-bench-XXXXXX"));

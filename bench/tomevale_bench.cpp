@@ -13,6 +13,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "BenchSupport.h"
 #include "booklist/BookFilters.h"
 #include "booklist/BookListModel.h"
 #include "booklist/BookRows.h"
@@ -43,15 +44,11 @@
 #include <sqlite3.h>
 
 using namespace tome;
+using namespace bench;
 
 namespace {
 
 const QString kPassword = QStringLiteral("Vq#plo3861%K274TD");
-
-QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
-}
 
 // ---- A catalogue with realistic text -------------------------------------
 
@@ -112,14 +109,6 @@ Vocabulary makeVocabulary() {
     for (const char* name : categories)
         v.categories << QString::fromLatin1(name);
     return v;
-}
-
-void exec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        out() << "sqlite: " << error << " in " << sql << Qt::endl;
-        std::exit(1);
-    }
 }
 
 void bindText(sqlite3_stmt* stmt, int index, const QByteArray& text) {
@@ -214,17 +203,6 @@ int generate(qint64 books, const QString& folder) {
 
 // ---- Measuring -----------------------------------------------------------
 
-qint64 statusKb(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
 // The same statement with no window: every row stepped, the list's columns
 // read as they are stored.
 qint64 floorRead(const SqlStatement& statement) {
@@ -259,18 +237,6 @@ qint64 floorList(const SqlStatement& statement) {
         }
     }
     return touched;
-}
-
-double median(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-double timeMs(const std::function<void()>& work) {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 struct Figure {
