@@ -93,13 +93,13 @@ Qt::ItemFlags BookListModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void BookNoBoxModel::setRows(SharedBookRows rows) {
+void BookRowsBoxModel::setRows(SharedBookRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-int BookNoBoxModel::rowCount(const QModelIndex& parent) const {
+int BookRowsBoxModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : viewRows(rows_);
 }
 
@@ -123,16 +123,6 @@ QModelIndexList BookNoBoxModel::match(const QModelIndex& start, int role, const 
     if (row < 0 || row >= rowCount())
         return {};
     return {index(int(row))};
-}
-
-void BookNameBoxModel::setRows(SharedBookRows rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int BookNameBoxModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : viewRows(rows_);
 }
 
 QVariant BookNameBoxModel::data(const QModelIndex& index, int role) const {

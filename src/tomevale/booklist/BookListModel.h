@@ -53,42 +53,44 @@ private:
     std::vector<quint32> picked_;
 };
 
-// The book-number filter box's entries: every book's number, in the order
-// of the rows (book-number order after a full load).
-class BookNoBoxModel : public QAbstractListModel {
+// A filter box with one entry per book of the rows.
+class BookRowsBoxModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
     void setRows(SharedBookRows rows);
     int rowCount(const QModelIndex& parent = {}) const override;
+
+protected:
+    SharedBookRows rows_;
+};
+
+// The book-number filter box's entries: every book's number, in the order
+// of the rows (book-number order after a full load).
+class BookNoBoxModel : public BookRowsBoxModel {
+    Q_OBJECT
+public:
+    using BookRowsBoxModel::BookRowsBoxModel;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // A number's entry is found without looking at the others.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
                                                                 Qt::MatchWrap)) const override;
-
-private:
-    SharedBookRows rows_;
 };
 
 // The name filter box's entries: every book's name in name order, as row
 // numbers into the book list's rows, so the names are not held twice. The
 // rows make the order the first time an entry past the first is asked for.
-class BookNameBoxModel : public QAbstractListModel {
+class BookNameBoxModel : public BookRowsBoxModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
-    void setRows(SharedBookRows rows);
-    int rowCount(const QModelIndex& parent = {}) const override;
+    using BookRowsBoxModel::BookRowsBoxModel;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // A name is found by halving the ordered entries.
     QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
                           Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
                                                                 Qt::MatchWrap)) const override;
     bool orderMade() const { return rows_ && rows_->nameOrderMade(); }
-
-private:
-    SharedBookRows rows_;
 };
 
 // The author, publisher and category boxes' entries, in the order the
