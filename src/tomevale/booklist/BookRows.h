@@ -71,6 +71,13 @@ inline quint8 packMarks(StoredMark store, StoredMark read, StoredMark lend) {
 // this way.
 class BookRows {
 public:
+    BookRows() = default;
+    // A copy only reads the rows, so it may be made while the name order is
+    // under way; nothing may replace them then, so rows are never assigned
+    // (and a move is a copy).
+    BookRows(const BookRows&) = default;
+    BookRows& operator=(const BookRows&) = delete;
+
     qsizetype size() const { return qsizetype(bookNo_.size()); }
     bool empty() const { return bookNo_.empty(); }
 
@@ -167,12 +174,6 @@ private:
         std::future<std::vector<quint32>> order;
         PendingOrder() = default;
         PendingOrder(const PendingOrder&) {}
-        PendingOrder& operator=(const PendingOrder&) {
-            if (order.valid())
-                order.wait();
-            order = {};
-            return *this;
-        }
     };
     mutable PendingOrder pending_;
 };
