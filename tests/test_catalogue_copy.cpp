@@ -11,6 +11,7 @@
 #include "tools/CatalogueCopy.h"
 
 #include <csignal>
+#include <optional>
 #include <QProcess>
 #include <QtTest>
 #include <sys/resource.h>
@@ -330,6 +331,41 @@ private slots:
                  (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
         QCOMPARE(bookCount(folder.database()), 4);
+    }
+
+    // A restore holds the half-changed catalogue's journal aside while it
+    // puts the new file in place: a backup taken meanwhile would copy the
+    // half-changed file as if it were at rest. Whether the restore goes on
+    // holding it or is cut short while the backup waits, no backup is made.
+    void backupWaitsWhileARestoreHoldsTheJournalAside_data() {
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("restore under way") << false;
+        QTest::newRow("restore cut short while the backup waits") << true;
+    }
+    void backupWaitsWhileARestoreHoldsTheJournalAside() {
+        QFETCH(bool, cutShort);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        addBooks(folder.database(), 5, 40);
+        interruptChange(folder.database());
+        const QString journal = journalPath(folder.database());
+        std::optional<catalogue::JournalHold> hold(std::in_place, journal);
+        QVERIFY(QFile::rename(journal, catalogue::asideJournalPath(folder.database())));
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        const BackupRetry retry = quickRetry(3, [&] {
+            if (cutShort)
+                hold.reset();
+        });
+        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                 backupCatalogue(folder.database(), backup, retry));
+        QVERIFY(!QFile::exists(backup));
+        // Cut short, the restore's journal is back beside its catalogue.
+        QCOMPARE(catalogue::hasHotJournal(folder.database()), cutShort);
+        hold.reset();
+        QTemporaryDir locks;
+        QCOMPARE(runStartup(folder.path(), locks.filePath(QStringLiteral("l"))).code, 0);
+        QCOMPARE(integrityOf(folder.database()), QStringLiteral("ok"));
+        QCOMPARE(bookCount(folder.database()), 44);
     }
 
     void backupWaitsForChangeUnderWayToEnd() {

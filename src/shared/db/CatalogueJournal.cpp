@@ -81,12 +81,35 @@ QString asideJournalPath(const QString& database) {
     return database + kAsideMark + QString::number(quint64(inode));
 }
 
+namespace {
+
+QStringList asideJournals(const QFileInfo& database) {
+    return QDir(database.absolutePath())
+        .entryList({database.fileName() + kAsideMark + QLatin1Char('*')},
+                   QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+bool restoreUnderWay(const QString& database) {
+    const QFileInfo info(database);
+    for (const QString& name : asideJournals(info)) {
+        const QString path = info.absolutePath() + QLatin1Char('/') + name;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
+}
+
 void settleInterruptedRestore(const QString& database) {
     const QFileInfo info(database);
     const QString prefix = info.fileName() + kAsideMark;
-    const QStringList aside =
-        QDir(info.absolutePath())
-            .entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList aside = asideJournals(info);
     for (const QString& name : aside) {
         const QString path = info.absolutePath() + QLatin1Char('/') + name;
         const QByteArray file = QFile::encodeName(path);

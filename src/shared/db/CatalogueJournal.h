@@ -24,6 +24,10 @@ int hotJournalPageSize(const QString& database);
 // short can tell whether the catalogue was replaced.
 QString asideJournalPath(const QString& database);
 
+// Whether a restore under way holds the database's journal aside (see
+// JournalHold): the catalogue it replaces may be half-changed meanwhile.
+bool restoreUnderWay(const QString& database);
+
 // Settles what a restore cut short left behind: a journal moved aside goes
 // back beside its catalogue when that catalogue was not replaced, and is
 // removed when it was. A journal a running restore holds (JournalHold) is

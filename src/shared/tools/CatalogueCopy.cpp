@@ -86,9 +86,15 @@ void setReplaceProbe(std::function<void()> probe) {
 void backupCatalogue(const QString& database, const QString& backup, const BackupRetry& retry) {
     if (sameFile(database, backup))
         return;
-    catalogue::settleInterruptedRestore(database);
+    // While a restore holds the journal aside, the catalogue it replaces may
+    // be half-changed; a restore cut short meanwhile leaves that journal to
+    // be put back by the settling, after which it is a hot journal.
+    const auto atRest = [&] {
+        catalogue::settleInterruptedRestore(database);
+        return !catalogue::hasHotJournal(database) && !catalogue::restoreUnderWay(database);
+    };
     for (int attempt = 1;; ++attempt) {
-        if (!catalogue::hasHotJournal(database)) {
+        if (atRest()) {
             const FileState before = stateOf(database);
             // The backup holds the whole catalogue: it is no more readable
             // to others than the catalogue itself.
@@ -96,8 +102,8 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
             run(copyProbe());
             if (retry.afterRead)
                 retry.afterRead();
-            const bool consistent = !catalogue::hasHotJournal(database) &&
-                                    copy.size() == before.size && stateOf(database) == before &&
+            const bool consistent = atRest() && copy.size() == before.size &&
+                                    stateOf(database) == before &&
                                     fileDigest(database) == copy.sourceDigest();
             if (consistent) {
                 copy.commit();
