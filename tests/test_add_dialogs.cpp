@@ -2,6 +2,7 @@
 // list forms: refusals, placeholders, the stored record, the picture path
 // and how the dialog hands its list form back.
 
+#include "Keyboard.h"
 #include "ReferenceScene.h"
 
 using namespace tome;
@@ -178,6 +179,27 @@ private slots:
         QVERIFY(scene.names(c).isEmpty());
         QVERIFY(entries(window).isEmpty());
         QVERIFY(scene.boxes.shown().isEmpty());
+    }
+
+    // While a dialog is open its list form and the main window are disabled:
+    // a click on either leaves the keyboard with the dialog. Once the dialog
+    // has gone, a click on the main window leaves it with the list form.
+    void clickingADisabledWindowLeavesTheKeysWithTheDialog() {
+        Scene scene;
+        QWidget* window = nullptr;
+        QWidget* dialog = scene.openDialog(kAuthors, &window);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        typeIntoFocusedWindow("Zo");
+        QCOMPARE(activateAsClicked(scene.main), dialog);
+        typeIntoFocusedWindow("l");
+        QCOMPARE(activateAsClicked(window), dialog);
+        typeIntoFocusedWindow("a");
+        QCOMPARE(text(dialog, "txtName"), QStringLiteral("Zola"));
+
+        click(dialog, "btnCancel");
+        QVERIFY(window->isEnabled());
+        QCOMPARE(activateAsClicked(scene.main), window);
+        QVERIFY(!scene.main->isEnabled());
     }
 
     void enterAddsTabWrapsToTheName() {

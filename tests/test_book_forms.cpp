@@ -314,6 +314,29 @@ private slots:
         QVERIFY(scene.boxes.shown().isEmpty());
     }
 
+    // A click on the main window, disabled behind the form, leaves the
+    // keyboard with the form: the window manager activates the main window
+    // and the form takes the activation back, its name box the focus still.
+    void clickingTheDisabledMainWindowLeavesTheKeysWithTheForm_data() { eachBookForm(); }
+    void clickingTheDisabledMainWindowLeavesTheKeysWithTheForm() {
+        QFETCH(bool, detail);
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        ChildForm* opened = detail ? static_cast<ChildForm*>(scene.openDetail("3"))
+                                   : static_cast<ChildForm*>(scene.openAdd());
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        auto* name = child<QLineEdit>(opened, "txtBookName");
+        name->clear();
+        name->setFocus(Qt::MouseFocusReason);
+        typeIntoFocusedWindow("Emm");
+
+        QCOMPARE(activateAsClicked(scene.main), opened);
+        QCOMPARE(QApplication::focusWidget(), name);
+        typeIntoFocusedWindow("a");
+        QCOMPARE(name->text(), QStringLiteral("Emma"));
+        QVERIFY(!scene.main->isEnabled());
+    }
+
     // The picture list: Tab passes on as from any control, and its two
     // columns fit it, so the empty list shows no scroll bar.
     void thePictureListFitsAndPassesTabOn_data() { eachBookForm(); }

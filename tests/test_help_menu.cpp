@@ -10,6 +10,7 @@
 #include "forms/frmMenu.h"
 #include "forms/frmTomevale.h"
 #include "forms/LinkButton.h"
+#include "Keyboard.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramEnd.h"
 #include "ui/Twips.h"
@@ -292,6 +293,25 @@ private slots:
         QVERIFY(isOpen<frmAbout>());
         QVERIFY(!scene.main->isEnabled());
         QTest::mouseClick(about, Qt::LeftButton);
+        QVERIFY(!isOpen<frmAbout>());
+        QVERIFY(scene.main->isEnabled());
+    }
+
+    // The menu keeps the main window disabled and hands it on to the about
+    // box: a click on the main window leaves the keyboard with whichever of
+    // the two is open.
+    void clickingTheDisabledMainWindowLeavesTheKeysWithTheMenuOrTheAboutBox() {
+        Scene scene;
+        frmMenu* menu = scene.openMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QCOMPARE(activateAsClicked(scene.main), menu);
+        click(menu, "btnAbout");
+        frmAbout* about = form<frmAbout>();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QCOMPARE(activateAsClicked(scene.main), about);
+        // A key closes the about box and the main window is back.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
         QVERIFY(!isOpen<frmAbout>());
         QVERIFY(scene.main->isEnabled());
     }

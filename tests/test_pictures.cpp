@@ -10,6 +10,7 @@
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
 #include "forms/frmEditName.h"
+#include "Keyboard.h"
 #include "pictures/PictureLoad.h"
 
 #include <fcntl.h>
@@ -643,6 +644,25 @@ private slots:
         QCOMPARE(entries(book), QStringList{"2|two"});
         QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages"), QStringList{"two"});
         QCOMPARE(ImageTitle, QStringLiteral("one"));
+    }
+
+    // The rename dialog disables its book form, which has disabled the main
+    // window: a click on either leaves the keyboard with the dialog.
+    void clickingADisabledWindowLeavesTheKeysWithTheRenameDialog() {
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        QWidget* book = openForm(scene, true);
+        choose(book, 0);
+        click(book, "btnRename");
+        auto* dialog = form<frmEditNameB>();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        child<QLineEdit>(dialog, "txtName")->clear();
+        typeIntoFocusedWindow("Co");
+        QCOMPARE(activateAsClicked(scene.main), dialog);
+        typeIntoFocusedWindow("v");
+        QCOMPARE(activateAsClicked(book), dialog);
+        typeIntoFocusedWindow("er");
+        QCOMPARE(text(dialog, "txtName"), QStringLiteral("Cover"));
     }
 
     void tabbingPastCancelReturnsToTheName() {

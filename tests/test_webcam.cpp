@@ -189,6 +189,35 @@ private slots:
         QCOMPARE(tabbed, QStringList({"cmdCancel", "cmdTake", "cmdCancel"}));
     }
 
+    // The webcam window is modal over its book form and the main window: a
+    // click on either leaves the keyboard with the webcam window.
+    void clickingADisabledWindowLeavesTheKeysWithTheWebcam_data() {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("add") << false;
+        QTest::newRow("detail") << true;
+    }
+    void clickingADisabledWindowLeavesTheKeysWithTheWebcam() {
+        QFETCH(bool, detail);
+        Scene scene;
+        camera::CameraScript camera;
+        camera.setFrame(frameOf(Qt::red));
+        QWidget* book = openBook(scene, detail);
+        QWidget* webcam = nullptr;
+        QList<QWidget*> active;
+        const WhileOpen seen = takeSnapshot(scene, book, [&](frmPicture* window) {
+            webcam = window;
+            if (!QTest::qWaitForWindowActive(window))
+                return;
+            active << activateAsClicked(scene.main) << activateAsClicked(book);
+            // Space presses the focused button, "C&apture" as the window opens.
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Space);
+        });
+        QVERIFY(seen.shown);
+        QCOMPARE(active, QList<QWidget*>({webcam, webcam}));
+        QVERIFY(!seen.stillOpenAfter);
+        QCOMPARE(ImageTitle, QStringLiteral("Snapshot"));
+    }
+
     void captureMakesTheFrameThePictureWaitingToBeStored_data() {
         QTest::addColumn<bool>("detail");
         QTest::newRow("add") << false;

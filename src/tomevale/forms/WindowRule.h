@@ -16,7 +16,9 @@ enum class OpenOrder { ShowThenDisable, DisableThenShow };
 // to a window of its own (the help menu to the about box) passes this on:
 // the opener waits for that window instead. The child stays above its opener
 // without being its child object, so disabling the opener never disables the
-// child.
+// child. While the opener is disabled, activating it activates the child (or
+// the last enabled window down the chain of windows opened from it), so the
+// keyboard stays with the window the user works in.
 void openChild(QWidget* opener, ChildForm* child, OpenOrder order,
                std::function<void()> onReturn = {});
 
