@@ -1,15 +1,47 @@
 // The small layers that stand in for the platform: whole-file copy, the
-// settings file with the password, the file dialog's filter, twips.
+// settings file with the password, the file dialog's filter, the message
+// box, twips.
 
 #include "AppSettings.h"
 #include "FileCopy.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "TestSupport.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tome;
+
+namespace {
+
+// Shows a real message box under `title` and gives its width as the user
+// sees it, then presses its default button.
+int shownBoxWidth(const QString& title, const QString& text) {
+    const QString before = msg::programTitle();
+    msg::setProgramTitle(title);
+    int width = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        width = box->width();
+        box->defaultButton()->click();
+    });
+    poll.start(10);
+    msg::show(text, msg::Icon::Exclamation, msg::Buttons::Ok);
+    msg::setProgramTitle(before);
+    return width;
+}
+
+} // namespace
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -95,6 +127,32 @@ private slots:
         QCOMPARE(script.requests().at(0).filter, QStringLiteral("JPG Files (*.jpg)|*.jpg"));
     }
 
+    // A window manager cuts off a title that does not fit its title bar. The
+    // shortest messages give the narrowest boxes; each is wide enough for the
+    // title in the title font, bold, and the bar's icon and three buttons
+    // (each about as wide as the bar is high) beside it.
+    void aMessageBoxShowsItsTitleWhole_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const char* const shortest[][2] = {{"Tomevale 1.0", "Image not found!"},
+                                           {"Backup Tool", "Backup completed!"},
+                                           {"Restore Tool", "Restore completed!"}};
+        for (const auto& [title, text] : shortest) {
+            QTest::addRow("%s, %s", title, text) << title << text;
+            QTest::addRow("%s, one letter", title) << title << "!";
+        }
+    }
+    void aMessageBoxShowsItsTitleWhole() {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int needed = metrics.horizontalAdvance(title) + 4 * metrics.height();
+        const int width = shownBoxWidth(title, text);
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
+
     void twipsConvertAtFifteenToAPixel() {
         static_assert(ui::px(15) == 1);
         static_assert(ui::px(-240) == -16);
@@ -103,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatform)
+QTEST_MAIN(TestPlatform)
 #include "test_platform.moc"

@@ -1,7 +1,11 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace tome::msg {
 
@@ -56,6 +60,30 @@ Answer firstButton(Buttons buttons) {
     return Answer::Ok;
 }
 
+// The window manager draws the title in a bar beside its own buttons and
+// cuts off what does not fit ("Tom…1.0" over a short message). The title is
+// measured in the platform's title font, bold as bars often draw it, with
+// room for the bar's icon and three buttons, each about as wide as the bar
+// is high, and the margins between them.
+int titleBarWidth(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 5 * metrics.height();
+}
+
+// The box sizes itself to its layout when shown, so the title's width goes
+// into the layout as a row of its own with nothing in it.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 Answer showReal(const Request& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(request.title);
@@ -97,6 +125,7 @@ Answer showReal(const Request& request) {
     }
     box.setStandardButtons(buttons);
     box.setDefaultButton(toStandard(request.defaultButton));
+    keepTitleWhole(box);
     return fromStandard(box.exec());
 }
 
