@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
+#include "RunningCopy.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
@@ -38,6 +39,18 @@ struct Watch {
         settingsstore::setObserver({});
         setEndHandler({});
     }
+};
+
+constexpr uid_t kNobody = 65534;
+
+const QString kAlreadyRunning = QStringLiteral("Application is already running!");
+
+// Sets the process's umask while it lives; children started meanwhile
+// inherit it.
+struct Umask {
+    mode_t old;
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
 };
 
 void closeAllForms() {
@@ -103,6 +116,53 @@ private slots:
             QVERIFY(SingleInstance::isRunning(lockFile()));
         }
         QVERIFY(!QFile::exists(lockFile()));
+    }
+
+    // The lock lies beside the catalogue: a copy started from another
+    // session (another runtime folder) or by another user of the folder is
+    // seen all the same, whatever umask its user has. A first copy of
+    // another user takes over the lock file that a killed copy of this user
+    // left behind.
+    void copyOfAnotherSessionOrUserIsSeen_data() {
+        QTest::addColumn<std::optional<uid_t>>("firstUser");
+        QTest::addColumn<std::optional<uid_t>>("secondUser");
+        QTest::newRow("another session") << std::optional<uid_t>() << std::optional<uid_t>();
+        QTest::newRow("another user runs first")
+            << std::optional<uid_t>(kNobody) << std::optional<uid_t>();
+        QTest::newRow("another user starts second")
+            << std::optional<uid_t>() << std::optional<uid_t>(kNobody);
+    }
+    void copyOfAnotherSessionOrUserIsSeen() {
+        QFETCH(std::optional<uid_t>, firstUser);
+        QFETCH(std::optional<uid_t>, secondUser);
+        if ((firstUser || secondUser) && ::geteuid() != 0)
+            QSKIP("Needs root to run a copy as another user.");
+        TempAppFolder folder;
+        QTemporaryDir secondConfig;
+        if (firstUser || secondUser) {
+            for (const QString& path : {folder.path(), folder.configHome()})
+                giveToUser(path, kNobody);
+        }
+        if (secondUser)
+            giveToUser(secondConfig.path(), *secondUser);
+        if (firstUser)
+            writeFile(folder.path() + QStringLiteral("/Tomevale.lock"), "999999\nTomevale\n");
+
+        const Umask privateFiles(077);
+        RunningCopy first(folder.path(), {firstUser, {}});
+        QVERIFY(first.waitUntilRunning());
+        const QByteArray catalogue = fileBytes(folder.database());
+        const StartRun second =
+            runStartup(folder.path(), QString(), secondUser, secondConfig.path());
+        QCOMPARE(second.code, 2);
+        QCOMPARE(second.boxes, QStringList{kAlreadyRunning});
+        QVERIFY(QDir(secondConfig.path()).isEmpty());
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+
+        const StartRun ended = first.finish();
+        QCOMPARE(ended.code, 0);
+        QVERIFY(ended.boxes.isEmpty());
+        QCOMPARE(runStartup(folder.path(), QString(), secondUser, secondConfig.path()).code, 0);
     }
 
     // A catalogue that cannot be written would be found out at the first

@@ -64,8 +64,7 @@ void restoreNow(QWidget* window) {
             // nameless file and lose what it saves; one that starts while
             // the copy runs would open the old file. The restore holds the
             // program's lock meanwhile, or refuses.
-            SingleInstance catalogueProgram(
-                SingleInstance::defaultLockFile(QString::fromLatin1(kCatalogueProgram)));
+            SingleInstance catalogueProgram(lockFilePath());
             if (!catalogueProgram.tryAcquire())
                 throw DbError(0, QStringLiteral("The catalogue is in use."));
             {
