@@ -293,12 +293,14 @@ private slots:
     }
 
     // The catalogue program's lock is seen whoever runs it, from whichever
-    // session: the restore refuses with nothing replaced and no record
-    // written, and the running copy goes on undisturbed.
+    // session; a lock file that cannot serve tells nothing of it. Either way
+    // the restore refuses with nothing replaced and no record written, and a
+    // running copy goes on undisturbed.
     void restoreRefusesWhileAnyCopyMayRun_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a copy of another session") << "session";
         QTest::newRow("a copy of another user") << "user";
+        QTest::newRow("the lock is a folder") << "folder";
     }
     void restoreRefusesWhileAnyCopyMayRun() {
         QFETCH(QString, kind);
@@ -309,16 +311,20 @@ private slots:
         addBooks(folder.database(), 1, 2);
         const QByteArray catalogue = fileBytes(folder.database());
         std::optional<RunningCopy> running;
-        RunningCopy::Options options;
-        if (kind == QLatin1String("user")) {
-            if (::geteuid() != 0)
-                QSKIP("Needs root to run a copy as another user.");
-            options.user = 65534; // nobody
-            for (const QString& path : {folder.path(), folder.configHome()})
-                giveToUser(path, *options.user);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(lockFilePath()));
+        } else {
+            RunningCopy::Options options;
+            if (kind == QLatin1String("user")) {
+                if (::geteuid() != 0)
+                    QSKIP("Needs root to run a copy as another user.");
+                options.user = 65534; // nobody
+                for (const QString& path : {folder.path(), folder.configHome()})
+                    giveToUser(path, *options.user);
+            }
+            running.emplace(folder.path(), options);
+            QVERIFY(running->waitUntilRunning());
         }
-        running.emplace(folder.path(), options);
-        QVERIFY(running->waitUntilRunning());
 
         const RestoreRun run(backup);
         const ToolWatch& watch = run.watch;
