@@ -336,6 +336,33 @@ private slots:
             QCOMPARE(running->finish().code, 0);
     }
 
+    // Once the catalogue is in place the program may start on it, even
+    // while "Restore completed!" waits on the screen.
+    void catalogueProgramStartsWhileRestoreCompletedIsShown() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("four.bdb"));
+        copyWholeFile(folder.database(), backup);
+        addBooks(folder.database(), 5, 3);
+
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.dialogs.pick(backup);
+        std::optional<StartRun> startMeanwhile;
+        msg::setHandler([&](const msg::Request& request) {
+            if (request.text == QLatin1String("Restore completed!"))
+                startMeanwhile = runStartup(folder.path(), QString());
+            return msg::Answer::Yes;
+        });
+        press(window, "cmdRestore");
+        QVERIFY(startMeanwhile);
+        QCOMPARE(startMeanwhile->code, 0);
+        QVERIFY(startMeanwhile->boxes.isEmpty());
+        QVERIFY(watch.ends.isEmpty());
+        QCOMPARE(bookCount(folder.database()), 4);
+    }
+
     // A journal left by a catalogue program that died mid-change would be
     // played back onto the restored catalogue at its next start.
     void leftoverJournalGoesWithTheReplacedCatalogue() {
