@@ -4,6 +4,7 @@
 #include "CatalogueBooks.h"
 #include "ErrorBox.h"
 #include "frmBackup.h"
+#include "RunningCopy.h"
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
 #include "ToolWatch.h"
@@ -117,6 +118,25 @@ private slots:
 
     // From the dialog on, any failure ends the program with the error box;
     // an old file at the chosen name stays as it was.
+    // The backup copies whatever is on disk and never asks whether the
+    // catalogue program runs: it goes ahead beside a running copy and
+    // leaves that copy's lock alone.
+    void backupGoesAheadWhileTheCatalogueProgramRuns() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        RunningCopy running(folder.path());
+        QVERIFY(running.waitUntilRunning());
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("running.bdb"));
+        frmBackup window;
+        ToolWatch watch(&window);
+        watch.dialogs.pick(backup);
+        pressBackupNow(window);
+        QCOMPARE(watch.texts(), (QStringList{kImagesHint, QStringLiteral("Backup completed!")}));
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QCOMPARE(running.finish().code, 0);
+    }
+
     void failureEndsWithTheErrorBox_data() {
         QTest::addColumn<bool>("catalogue");
         QTest::addColumn<QString>("name");

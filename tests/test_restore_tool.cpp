@@ -4,6 +4,7 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
+#include "AppFolder.h"
 #include "CatalogueBooks.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
@@ -13,6 +14,7 @@
 #include "forms/frmTomevale.h"
 #include "frmBackup.h"
 #include "frmRestore.h"
+#include "RunningCopy.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
@@ -268,8 +270,7 @@ private slots:
         copyWholeFile(folder.database(), backup);
         addBooks(folder.database(), 4, 2);
         const QByteArray catalogue = fileBytes(folder.database());
-        const QString lock = SingleInstance::defaultLockFile(QStringLiteral("Tomevale"));
-        QVERIFY(lock.startsWith(folder.runtimeFolder()));
+        const QString lock = lockFilePath();
         {
             SingleInstance running(lock);
             QVERIFY(running.tryAcquire());
@@ -289,6 +290,77 @@ private slots:
         QCOMPARE(watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
         QVERIFY(!SingleInstance::isRunning(lock));
+    }
+
+    // The catalogue program's lock is seen whoever runs it, from whichever
+    // session; a lock file that cannot serve tells nothing of it. Either way
+    // the restore refuses with nothing replaced and no record written, and a
+    // running copy goes on undisturbed.
+    void restoreRefusesWhileAnyCopyMayRun_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a copy of another session") << "session";
+        QTest::newRow("a copy of another user") << "user";
+        QTest::newRow("the lock is a folder") << "folder";
+    }
+    void restoreRefusesWhileAnyCopyMayRun() {
+        QFETCH(QString, kind);
+        TempAppFolder folder;
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("kept.bdb"));
+        copyWholeFile(folder.database(), backup);
+        addBooks(folder.database(), 1, 2);
+        const QByteArray catalogue = fileBytes(folder.database());
+        std::optional<RunningCopy> running;
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(lockFilePath()));
+        } else {
+            RunningCopy::Options options;
+            if (kind == QLatin1String("user")) {
+                if (::geteuid() != 0)
+                    QSKIP("Needs root to run a copy as another user.");
+                options.user = 65534; // nobody
+                for (const QString& path : {folder.path(), folder.configHome()})
+                    giveToUser(path, *options.user);
+            }
+            running.emplace(folder.path(), options);
+            QVERIFY(running->waitUntilRunning());
+        }
+
+        const RestoreRun run(backup);
+        const ToolWatch& watch = run.watch;
+        QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+        QCOMPARE(watch.ends, QList<int>{1});
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QVERIFY(watch.writes.isEmpty());
+        if (running)
+            QCOMPARE(running->finish().code, 0);
+    }
+
+    // Once the catalogue is in place the program may start on it, even
+    // while "Restore completed!" waits on the screen.
+    void catalogueProgramStartsWhileRestoreCompletedIsShown() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("four.bdb"));
+        copyWholeFile(folder.database(), backup);
+        addBooks(folder.database(), 5, 3);
+
+        frmRestore window;
+        ToolWatch watch(&window);
+        watch.dialogs.pick(backup);
+        std::optional<StartRun> startMeanwhile;
+        msg::setHandler([&](const msg::Request& request) {
+            if (request.text == QLatin1String("Restore completed!"))
+                startMeanwhile = runStartup(folder.path(), QString());
+            return msg::Answer::Yes;
+        });
+        press(window, "cmdRestore");
+        QVERIFY(startMeanwhile);
+        QCOMPARE(startMeanwhile->code, 0);
+        QVERIFY(startMeanwhile->boxes.isEmpty());
+        QVERIFY(watch.ends.isEmpty());
+        QCOMPARE(bookCount(folder.database()), 4);
     }
 
     // A journal left by a catalogue program that died mid-change would be

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/SettingsStore.h"
+#include "RunningCopy.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
@@ -38,6 +39,18 @@ struct Watch {
         settingsstore::setObserver({});
         setEndHandler({});
     }
+};
+
+constexpr uid_t kNobody = 65534;
+
+const QString kAlreadyRunning = QStringLiteral("Application is already running!");
+
+// Sets the process's umask while it lives; children started meanwhile
+// inherit it.
+struct Umask {
+    mode_t old;
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
 };
 
 void closeAllForms() {
@@ -103,6 +116,132 @@ private slots:
             QVERIFY(SingleInstance::isRunning(lockFile()));
         }
         QVERIFY(!QFile::exists(lockFile()));
+    }
+
+    // The lock lies beside the catalogue: a copy started from another
+    // session (another runtime folder) or by another user of the folder is
+    // seen all the same, whatever umask its user has. A first copy of
+    // another user takes over the lock file that a killed copy of this user
+    // left behind.
+    void copyOfAnotherSessionOrUserIsSeen_data() {
+        QTest::addColumn<std::optional<uid_t>>("firstUser");
+        QTest::addColumn<std::optional<uid_t>>("secondUser");
+        QTest::newRow("another session") << std::optional<uid_t>() << std::optional<uid_t>();
+        QTest::newRow("another user runs first")
+            << std::optional<uid_t>(kNobody) << std::optional<uid_t>();
+        QTest::newRow("another user starts second")
+            << std::optional<uid_t>() << std::optional<uid_t>(kNobody);
+    }
+    void copyOfAnotherSessionOrUserIsSeen() {
+        QFETCH(std::optional<uid_t>, firstUser);
+        QFETCH(std::optional<uid_t>, secondUser);
+        if ((firstUser || secondUser) && ::geteuid() != 0)
+            QSKIP("Needs root to run a copy as another user.");
+        TempAppFolder folder;
+        QTemporaryDir secondConfig;
+        if (firstUser || secondUser) {
+            for (const QString& path : {folder.path(), folder.configHome()})
+                giveToUser(path, kNobody);
+        }
+        if (secondUser)
+            giveToUser(secondConfig.path(), *secondUser);
+        if (firstUser)
+            writeFile(folder.path() + QStringLiteral("/Tomevale.lock"), "999999\nTomevale\n");
+
+        const Umask privateFiles(077);
+        RunningCopy first(folder.path(), {firstUser, {}});
+        QVERIFY(first.waitUntilRunning());
+        const QByteArray catalogue = fileBytes(folder.database());
+        const StartRun second =
+            runStartup(folder.path(), QString(), secondUser, secondConfig.path());
+        QCOMPARE(second.code, 2);
+        QCOMPARE(second.boxes, QStringList{kAlreadyRunning});
+        QVERIFY(QDir(secondConfig.path()).isEmpty());
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+
+        const StartRun ended = first.finish();
+        QCOMPARE(ended.code, 0);
+        QVERIFY(ended.boxes.isEmpty());
+        QCOMPARE(runStartup(folder.path(), QString(), secondUser, secondConfig.path()).code, 0);
+    }
+
+    // A copy held between opening (or making) its lock file and locking it,
+    // while other copies start, run and end: at no moment do two run.
+    void copyHeldBeforeItsLockNeverRunsBesideAnother_data() {
+        QTest::addColumn<bool>("secondStays");
+        QTest::addColumn<bool>("thirdStarts");
+        QTest::addColumn<int>("heldCopyCode");
+        QTest::newRow("a second copy runs on") << true << false << 2;
+        QTest::newRow("a second copy ends, a third runs on") << false << true << 2;
+        QTest::newRow("a second copy ends") << false << false << 0;
+    }
+    void copyHeldBeforeItsLockNeverRunsBesideAnother() {
+        QFETCH(bool, secondStays);
+        QFETCH(bool, thirdStarts);
+        QFETCH(int, heldCopyCode);
+        TempAppFolder folder;
+        QTemporaryDir gates;
+        RunningCopy held(folder.path(), {{}, gates.filePath(QStringLiteral("gate"))});
+        QVERIFY(held.waitAtGate());
+
+        std::optional<RunningCopy> second;
+        std::optional<RunningCopy> third;
+        if (secondStays) {
+            second.emplace(folder.path());
+            QVERIFY(second->waitUntilRunning());
+        } else {
+            QCOMPARE(runStartup(folder.path(), QString()).code, 0);
+        }
+        if (thirdStarts) {
+            third.emplace(folder.path());
+            QVERIFY(third->waitUntilRunning());
+        }
+
+        held.openGate();
+        const StartRun run = held.finish();
+        QCOMPARE(run.code, heldCopyCode);
+        QCOMPARE(run.boxes, heldCopyCode == 2 ? QStringList{kAlreadyRunning} : QStringList());
+        // The copy that ran on was never disturbed.
+        for (std::optional<RunningCopy>* other : {&second, &third}) {
+            if (*other)
+                QCOMPARE((*other)->finish().code, 0);
+        }
+    }
+
+    // A lock file that cannot serve as a lock tells nothing of another copy:
+    // the start refuses it as the error it is, with nothing written, and it
+    // is never taken for a running copy.
+    void lockThatCannotServeIsAStartupError_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("an empty folder") << "empty folder";
+        QTest::newRow("a folder holding a file") << "folder";
+        QTest::newRow("a file its user cannot open") << "unreadable";
+    }
+    void lockThatCannotServeIsAStartupError() {
+        QFETCH(QString, kind);
+        TempAppFolder folder;
+        std::optional<uid_t> user;
+        const QString lock = folder.path() + QStringLiteral("/Tomevale.lock");
+        if (kind == QLatin1String("unreadable")) {
+            if (::geteuid() != 0)
+                QSKIP("Needs root to make a file that another user cannot open.");
+            user = kNobody;
+            for (const QString& path : {folder.path(), folder.configHome()})
+                giveToUser(path, *user);
+            writeFile(lock, QByteArray());
+            QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
+        } else {
+            QVERIFY(QDir().mkdir(lock));
+            if (kind == QLatin1String("folder"))
+                writeFile(lock + QStringLiteral("/inside"), "x");
+        }
+        const QByteArray catalogue = fileBytes(folder.database());
+        const StartRun run = runStartup(folder.path(), QString(), user);
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+        QVERIFY(QFileInfo::exists(lock));
     }
 
     // A catalogue that cannot be written would be found out at the first

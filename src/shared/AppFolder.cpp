@@ -44,5 +44,8 @@ QString settingsFilePath() {
 QString helpFilePath() {
     return appFolder() + QLatin1Char('/') + QLatin1String(kHelpFileName);
 }
+QString lockFilePath() {
+    return appFolder() + QLatin1Char('/') + QLatin1String(kLockFileName);
+}
 
 } // namespace tome

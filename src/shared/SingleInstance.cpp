@@ -1,12 +1,9 @@
 #include "SingleInstance.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <QThread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,76 +12,100 @@ namespace tome {
 
 namespace {
 
-enum class Holder { Nobody, Live, Unknown };
+// Each attempt that fails the name check means another copy ended or
+// started meanwhile; so many in a row mean something else keeps changing
+// the file.
+constexpr int kAttempts = 100;
 
-// A running copy holds a lock of the system on its lock file for as long as
-// it lives (QLockFile takes one); a file that no process locks was left by a
-// copy that is gone, whatever it holds: a dead process number, nothing, or
-// garbage. Testing takes a shared lock and drops it at once, so it never
-// takes the file from its owner.
-Holder holderOf(const QString& lockFile) {
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Holder::Nobody : Holder::Unknown;
-    Holder holder = Holder::Nobody;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        holder = errno == EWOULDBLOCK ? Holder::Live : Holder::Unknown;
-    ::close(fd); // also drops the shared lock
-    return holder;
+LockError lockError(const QString& lockFile, const char* what, int error) {
+    return LockError(std::string(what) + ": " + QFile::encodeName(lockFile).toStdString() + ": " +
+                     std::strerror(error));
 }
 
-// Removes a lock file no copy holds. The file is removed only while this
-// holds its lock and the name still leads to it: two copies that found the
-// same file unowned never remove the one the first of them made in its
-// place (both would run then): a copy locks its file as it makes it.
-void removeUnowned(const QString& lockFile) {
-    const QByteArray name = QFile::encodeName(lockFile);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name still leads to the file open on fd.
+bool nameLeadsTo(const QByteArray& name, int fd) {
     struct stat held {};
     struct stat named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-        ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-        held.st_ino == named.st_ino)
-        ::unlink(name.constData());
-    ::close(fd);
+    return ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+           sameFile(held, named);
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& lockFile)
-    : lock_(std::make_unique<QLockFile>(lockFile)), file_(lockFile) {
-    // A live copy keeps its lock fresh by holding it; any lock whose owner is
-    // gone is stale at once.
-    lock_->setStaleLockTime(0);
-}
+SingleInstance::SingleInstance(const QString& lockFile) : file_(lockFile) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    release();
+}
 
 bool SingleInstance::tryAcquire() {
-    if (lock_->tryLock(0))
+    if (fd_ >= 0)
         return true;
-    if (lock_->error() != QLockFile::LockFailedError || holderOf(file_) != Holder::Nobody)
-        return false;
-    // A starting copy creates its file a moment before it locks it: a file
-    // that is still unlocked a little later has no owner.
-    QThread::msleep(200);
-    if (holderOf(file_) != Holder::Nobody)
-        return false;
-    removeUnowned(file_);
-    return lock_->tryLock(0);
+    const QByteArray name = QFile::encodeName(file_);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // Reading is all a lock needs, so a copy may lock a file that
+        // another user's copy left behind. Never through a link, and never
+        // waiting on a pipe: the lock is a plain file where it is looked for.
+        const int fd = ::open(name.constData(),
+                              O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        if (fd < 0)
+            throw lockError(file_, "The lock file cannot be opened", errno);
+        struct stat held {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            throw lockError(file_, "The lock file is not a plain file", ENOTSUP);
+        }
+        // A copy of another user of the folder must at least be able to open
+        // the file to see the lock, whatever this user's umask made of it.
+        if (held.st_uid == ::geteuid() && (held.st_mode & 0444) != 0444)
+            ::fchmod(fd, (held.st_mode & 07777) | 0444);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return false;
+            throw lockError(file_, "The lock file cannot be locked", error);
+        }
+        // The copy that held the file may have ended between the open and
+        // the lock, removing it, and a new copy may hold a new file under
+        // the name: a lock on a file the name no longer leads to keeps no
+        // one out.
+        if (nameLeadsTo(name, fd)) {
+            fd_ = fd;
+            return true;
+        }
+        ::close(fd);
+    }
+    throw lockError(file_, "The lock file keeps changing", EAGAIN);
 }
 
+void SingleInstance::release() {
+    if (fd_ < 0)
+        return;
+    // Removed while still held, so a copy that opened it meanwhile finds the
+    // name gone once it has the lock, and starts again on a new file. A file
+    // someone else put under the name is not this one's to remove.
+    const QByteArray name = QFile::encodeName(file_);
+    if (nameLeadsTo(name, fd_))
+        ::unlink(name.constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+// Takes a shared lock and drops it at once, so it never takes the file from
+// its owner; a file that cannot be looked at may be held.
 bool SingleInstance::isRunning(const QString& lockFile) {
-    return holderOf(lockFile) != Holder::Nobody;
-}
-
-QString SingleInstance::defaultLockFile(const QString& programName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QLatin1Char('/') + programName + QStringLiteral(".lock");
+    const int fd = ::open(QFile::encodeName(lockFile).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd); // also drops the shared lock
+    return held;
 }
 
 } // namespace tome

@@ -1,3 +1,4 @@
+#include "AppFolder.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
 
@@ -6,8 +7,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     setUpTomevale(app);
-    tome::SingleInstance instance(
-        tome::SingleInstance::defaultLockFile(QStringLiteral("Tomevale")));
+    tome::SingleInstance instance(tome::lockFilePath());
     switch (Main(instance)) {
     case StartResult::AlreadyRunning:
         return 0;

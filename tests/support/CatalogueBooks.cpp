@@ -56,7 +56,8 @@ StartRun runStartup(const QString& appFolder, const QString& lockFile, std::opti
                 ::_exit(4);
         });
     }
-    process.start(QStringLiteral(STARTUP_PROBE), {appFolder, lockFile});
+    process.start(QStringLiteral(STARTUP_PROBE),
+                  lockFile.isEmpty() ? QStringList{appFolder} : QStringList{appFolder, lockFile});
     StartRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return run;

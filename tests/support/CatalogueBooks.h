@@ -27,6 +27,7 @@ struct StartRun {
     int code = -1; // 0 running, 1 start-up error, 2 second copy
     QStringList boxes;
 };
+// Without a lock file the child takes the program's own lock in the folder.
 // A configuration folder given is the child's per-user settings store.
 StartRun runStartup(const QString& appFolder, const QString& lockFile,
                     std::optional<uid_t> asUser = std::nullopt,

@@ -60,15 +60,16 @@ void restoreNow(QWidget* window) {
     try {
         const QString backup = chooseFile(window, CommonDialog::Mode::Open);
         if (!backup.isEmpty()) {
-            // A running catalogue program would go on with the replaced,
-            // nameless file and lose what it saves; one that starts while
-            // the copy runs would open the old file. The restore holds the
-            // program's lock meanwhile, or refuses.
-            SingleInstance catalogueProgram(
-                SingleInstance::defaultLockFile(QString::fromLatin1(kCatalogueProgram)));
-            if (!catalogueProgram.tryAcquire())
-                throw DbError(0, QStringLiteral("The catalogue is in use."));
             {
+                // A running catalogue program would go on with the replaced,
+                // nameless file and lose what it saves; one that starts while
+                // the copy runs would open the old file. The restore holds the
+                // program's lock meanwhile, or refuses; it lets go before the
+                // message, which may stay on screen while the user starts the
+                // program on the restored catalogue.
+                SingleInstance catalogueProgram(lockFilePath());
+                if (!catalogueProgram.tryAcquire())
+                    throw DbError(0, QStringLiteral("The catalogue is in use."));
                 BusyWindow busy(window);
                 restoreCatalogue(backup, databasePath(),
                                  appsettings::databasePassword(settingsFilePath()));

@@ -5,8 +5,6 @@ class QWidget;
 namespace tome::tools {
 
 inline constexpr const char* kBackupFilter = "Backup Files (*.bdb)|*.bdb";
-// The program whose single-copy lock a restore respects.
-inline constexpr const char* kCatalogueProgram = "Tomevale";
 
 // One press of "Backup Now": the reminder about the pictures, the save
 // dialog, the copy of the catalogue to the chosen file with the window busy,

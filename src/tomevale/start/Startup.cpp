@@ -36,12 +36,14 @@ void requireWritable(const QString& database) {
 } // namespace
 
 StartResult Main(tome::SingleInstance& instance) {
-    if (!instance.tryAcquire()) {
-        tome::msg::show(QStringLiteral("Application is already running!"),
-                        tome::msg::Icon::Exclamation, tome::msg::Buttons::Ok);
-        return StartResult::AlreadyRunning;
-    }
     try {
+        // A lock file that cannot serve (a folder, say) tells nothing of
+        // another copy: it is an error of the start, not a running copy.
+        if (!instance.tryAcquire()) {
+            tome::msg::show(QStringLiteral("Application is already running!"),
+                            tome::msg::Icon::Exclamation, tome::msg::Buttons::Ok);
+            return StartResult::AlreadyRunning;
+        }
         if (DbConnection().isOpen())
             DbConnection().close();
         ConnectionString = tome::databasePath();

@@ -1,0 +1,89 @@
+#include "RunningCopy.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+} // namespace
+
+RunningCopy::RunningCopy(const QString& appFolder, const Options& options) : gate_(options.gate) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    if (!gate_.isEmpty()) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(LOCK_GATE));
+        environment.insert(QStringLiteral("TOME_LOCK_GATE"), gate_);
+        // The gate knows the file by the name the system gives it.
+        const QString folder = QFileInfo(appFolder).canonicalFilePath();
+        environment.insert(QStringLiteral("TOME_GATED_LOCK"),
+                           folder + QStringLiteral("/Tomevale.lock"));
+    }
+    process_.setProcessEnvironment(environment);
+    if (options.user) {
+        const uid_t user = *options.user;
+        ::chown(QFile::encodeName(runtime_.path()).constData(), user, user);
+        process_.setChildProcessModifier([user] {
+            if (::setgid(user) != 0 || ::setuid(user) != 0)
+                ::_exit(4);
+        });
+    }
+    process_.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("--stay"), appFolder});
+}
+
+RunningCopy::~RunningCopy() {
+    if (gate_.size() > 0)
+        openGate();
+    finish();
+}
+
+bool RunningCopy::waitUntilRunning() {
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!out_.contains('\x1f')) {
+        if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
+            return false;
+        process_.waitForReadyRead(100);
+        out_ += process_.readAllStandardOutput();
+    }
+    return true;
+}
+
+bool RunningCopy::waitAtGate() {
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!QFile::exists(gate_ + QStringLiteral(".reached"))) {
+        // A copy that runs has passed its lock without meeting the gate.
+        out_ += process_.readAllStandardOutput();
+        if (out_.contains('\x1f') || process_.state() == QProcess::NotRunning ||
+            deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void RunningCopy::openGate() const {
+    QFile gate(gate_);
+    gate.open(QIODevice::WriteOnly);
+}
+
+StartRun RunningCopy::finish() {
+    if (result_)
+        return *result_;
+    StartRun run;
+    process_.closeWriteChannel();
+    if (process_.waitForFinished(kWaitMs) && process_.exitStatus() == QProcess::NormalExit) {
+        run.code = process_.exitCode();
+        out_ += process_.readAllStandardOutput();
+        out_.replace('\x1f', QByteArray());
+        run.boxes = QString::fromUtf8(out_).split(QChar(0x1e), Qt::SkipEmptyParts);
+    } else {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    result_ = run;
+    return run;
+}
