@@ -65,6 +65,9 @@ bool isPlainUtf8(std::string_view bytes) {
             if (p[i] < 0x80 || p[i] > 0xBF)
                 return false;
         }
+        // U+FFFE and U+FFFF (EF BF BE, EF BF BF), which LIKE reads as U+FFFD.
+        if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE)
+            return false;
         p += follow + 1;
     }
     return true;

@@ -55,8 +55,10 @@ private:
     bool plain_ = true;
 };
 
-// Well-formed UTF-8 with no NUL character: a text that the database's LIKE
-// reads character by character exactly as its bytes say.
+// A text that the database's LIKE reads character by character exactly as
+// its bytes say: well-formed UTF-8 with no NUL (which ends the text for it)
+// and no U+FFFE or U+FFFF (which it reads as U+FFFD, as it does surrogates
+// and overlong forms of ASCII characters).
 bool isPlainUtf8(std::string_view bytes);
 
 // The three marks of a book as stored, in one byte: two bits each.
