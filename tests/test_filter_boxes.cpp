@@ -18,9 +18,16 @@ using namespace tome::booklist;
 
 namespace {
 
+// A name with a NUL, as only another program can write it.
+template <std::size_t N> QString withNul(const char (&bytes)[N]) {
+    return QString::fromUtf8(bytes, N - 1);
+}
+
 // Names equal but for letter case, in book-number order against their
 // case; names that share their first eight bytes; a prefix of another name;
-// letters beyond ASCII, which the order does not fold; an empty name.
+// letters beyond ASCII, which the order does not fold; an empty name; names
+// with a NUL, where NOCASE stops comparing characters and compares lengths,
+// within the first sixteen bytes and past them.
 const QList<QPair<qint64, QString>>& fixtureNames() {
     static const QList<QPair<qint64, QString>> names = {
         {1, "the night garden"},
@@ -43,6 +50,15 @@ const QList<QPair<qint64, QString>>& fixtureNames() {
         {18, "The Night Garden "},
         {40, "apfel"},
         {20, "Apfel"},
+        {21, withNul("x\0b")},
+        {22, withNul("x\0ab")},
+        {23, withNul("X\0zz")},
+        {24, withNul("x\0")},
+        {25, "x"},
+        {29, withNul("x\0a")},
+        {26, withNul("A long shared beginning\0b")},
+        {27, withNul("a long shared beginning\0ab")},
+        {28, withNul("a long shared beginning\0")},
     };
     return names;
 }
@@ -108,6 +124,13 @@ private slots:
                                              << "A" << -1;
         QTest::newRow("underscore") << "_"
                                     << "Z" << -1;
+        QTest::newRow("past a NUL only the length counts")
+            << withNul("a\0ab") << withNul("a\0b") << 1;
+        QTest::newRow("past a NUL, equal lengths are equal")
+            << withNul("a\0b") << withNul("A\0z") << 0;
+        QTest::newRow("the end before a NUL") << "a" << withNul("a\0") << -1;
+        QTest::newRow("a NUL before any character") << withNul("a\0") << "a\x01" << -1;
+        QTest::newRow("a NUL against a character") << withNul("ab\0") << "a" << 1;
     }
     void nocaseCompareFoldsOnlyAsciiLetters() {
         QFETCH(QString, a);

@@ -129,18 +129,31 @@ quint32 TextTable::intern(std::string_view utf8) {
 
 namespace {
 
-// Eight bytes of a name from `from` on, with A to Z read as a to z, as one
-// number that sorts as they do: most names are ordered by their first
-// sixteen bytes alone, without reading the names again.
-quint64 foldedKey(std::string_view name, std::size_t from) {
-    quint64 key = 0;
-    for (std::size_t i = from; i < from + 8; ++i) {
-        auto c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-        if (c >= 'A' && c <= 'Z')
-            c += 'a' - 'A';
-        key = key << 8 | c;
+// A name's first sixteen bytes, with A to Z read as a to z, as two numbers
+// that sort as they do: most names are ordered by these alone, without
+// reading the names again. A NUL ends the bytes that count, as it ends
+// NOCASE's reading; past it (and past the name's end) the key holds zeros,
+// and names whose keys are equal are compared in full.
+struct FoldedKey {
+    quint64 head = 0;
+    quint64 next = 0;
+};
+
+FoldedKey foldedKey(std::string_view name) {
+    quint64 key[2] = {0, 0};
+    const std::size_t size = name.size();
+    bool ended = false;
+    for (std::size_t i = 0; i < 16; ++i) {
+        unsigned char c = 0;
+        if (!ended && i < size) {
+            c = static_cast<unsigned char>(name[i]);
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            ended = c == 0;
+        }
+        key[i / 8] = key[i / 8] << 8 | c;
     }
-    return key;
+    return {key[0], key[1]};
 }
 
 } // namespace
@@ -161,8 +174,8 @@ std::vector<quint32> BookRows::sortedByName() const {
     };
     std::vector<Entry> entries(std::size_t(this->size()));
     for (std::size_t r = 0; r < entries.size(); ++r) {
-        const std::string_view name = nameUtf8(qsizetype(r));
-        entries[r] = {foldedKey(name, 0), foldedKey(name, 8), quint32(r)};
+        const FoldedKey key = foldedKey(nameUtf8(qsizetype(r)));
+        entries[r] = {key.head, key.next, quint32(r)};
     }
     std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
         if (a.head != b.head)
