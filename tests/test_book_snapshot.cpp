@@ -470,10 +470,79 @@ private slots:
         compareBothWays(allBooksStatement());
     }
 
+    // The database's LIKE reads a text as characters: U+FFFE, U+FFFF, a
+    // surrogate and an overlong form of an ASCII character become U+FFFD;
+    // other overlong or cut-short forms become the character their bits
+    // spell; a lone continuation byte is a character of its own; a NUL ends
+    // the text. The kept rows give the database's answer or leave the
+    // statement to it.
+    void likeReadsSomeTextsOtherwiseThanTheirBytes_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("answeredFromRows");
+        const QString fffd(QChar(0xFFFD));
+        QTest::newRow("U+FFFF read as U+FFFD")
+            << QByteArray("x\xef\xbf\xbf") << fffd << true << false;
+        QTest::newRow("U+FFFE read as U+FFFD")
+            << QByteArray("x\xef\xbf\xbe") << "x" + fffd << true << false;
+        QTest::newRow("U+FFFF typed finds U+FFFD")
+            << QByteArray("x\xef\xbf\xbd") << QString(QChar(0xFFFF)) << true << false;
+        QTest::newRow("U+FFFE typed finds U+FFFF")
+            << QByteArray("\xef\xbf\xbf") << QString(QChar(0xFFFE)) << true << false;
+        QTest::newRow("U+FFFD is itself")
+            << QByteArray("x\xef\xbf\xbd") << "x" + fffd << true << true;
+        QTest::newRow("U+FFFD is in no plain text") << QByteArray("xyz") << fffd << false << true;
+        QTest::newRow("U+1FFFF is not U+FFFD")
+            << QByteArray("\xf0\x9f\xbf\xbf") << fffd << false << true;
+        QTest::newRow("U+FDD0 is not U+FFFD")
+            << QByteArray("\xef\xb7\x90") << fffd << false << true;
+        QTest::newRow("a surrogate read as U+FFFD")
+            << QByteArray("x\xed\xa0\x80") << "x" + fffd << true << false;
+        QTest::newRow("an overlong slash read as U+FFFD")
+            << QByteArray("\xc0\xaf") << fffd << true << false;
+        QTest::newRow("an overlong e acute read as one")
+            << QByteArray("x\xe0\x83\xa9") << QStringLiteral("xé") << true << false;
+        QTest::newRow("a cut-short character read as another")
+            << QByteArray("x\xe4\xb8") << QString("x" + QString(QChar(0x138))) << true << false;
+        QTest::newRow("a lone continuation byte read as U+0080")
+            << QByteArray("x\x80") << QString("x" + QString(QChar(0x80))) << true << false;
+        QTest::newRow("past U+10FFFF is none of these")
+            << QByteArray("x\xf4\x90\x80\x80") << "x" + fffd << false << false;
+        QTest::newRow("a continuation byte too many")
+            << QByteArray("x\xc3\xa9\x80") << QStringLiteral("xé") << false << false;
+        QTest::newRow("a NUL ends the text")
+            << QByteArray("a\0b", 3) << QStringLiteral("b") << false << false;
+    }
+    void likeReadsSomeTextsOtherwiseThanTheirBytes() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        QFETCH(bool, answeredFromRows);
+        fill();
+        // Written as another program may write it: the bytes, as text.
+        db_.execute(
+            SqlStatement(QStringLiteral("INSERT INTO tblBookData (BookNo, BookName, BookAuthor) "
+                                        "VALUES (30, CAST(?1 AS TEXT), CAST(?1 AS TEXT))"),
+                         {stored}));
+        for (const BookFilter& filter : {nameFilter(typed), authorFilter(typed)}) {
+            const Numbers fromDatabase = numbers(*readBookRows(db_, filter));
+            QCOMPARE(fromDatabase.contains(30), found);
+            CatalogueSnapshot snapshot;
+            snapshot.read(db_, allBooksStatement());
+            const std::optional<ShownBooks> fromRows = snapshot.select(db_, filter, filter);
+            if (fromRows)
+                QCOMPARE(numbers(*fromRows), fromDatabase);
+            QCOMPARE(bool(fromRows), answeredFromRows);
+        }
+    }
+
     void plainTexts() {
-        for (const char* text : {"", "abc", "Ärger", "集英社", "\xf0\x9f\x93\x9a", "12345678x"})
+        for (const char* text : {"", "abc", "Ärger", "集英社", "\xf0\x9f\x93\x9a", "12345678x",
+                                 "\xef\xbf\xbd", "\xef\xb7\x90", "\xf0\x9f\xbf\xbf"})
             QVERIFY2(isPlainUtf8(text), text);
-        for (const char* text : {"\xf4\x90\x80\x80", "\xe0\x80\xaf", "\xc3", "abcdefgh\xc3"})
+        for (const char* text : {"\xf4\x90\x80\x80", "\xe0\x80\xaf", "\xc3", "abcdefgh\xc3",
+                                 "\xef\xbf\xbf", "abcdefgh\xef\xbf\xbe"})
             QVERIFY2(!isPlainUtf8(text), text);
     }
 

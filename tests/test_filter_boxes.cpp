@@ -4,6 +4,7 @@
 
 #include "booklist/BookListModel.h"
 #include "booklist/BookRows.h"
+#include "booklist/CatalogueSnapshot.h"
 #include "booklist/FilterBoxData.h"
 #include "booklist/TextOrder.h"
 #include "db/Connection.h"
@@ -17,6 +18,11 @@ using namespace tome;
 using namespace tome::booklist;
 
 namespace {
+
+// A name with a NUL, as only another program can write it.
+template <std::size_t N> QString withNul(const char (&bytes)[N]) {
+    return QString::fromUtf8(bytes, N - 1);
+}
 
 // Names equal but for letter case, in book-number order against their
 // case; names that share their first eight bytes; a prefix of another name;
@@ -47,6 +53,31 @@ const QList<QPair<qint64, QString>>& fixtureNames() {
     return names;
 }
 
+// Names that only another program writes. With a NUL, where NOCASE stops
+// comparing characters and compares lengths, within the first sixteen
+// bytes and past them.
+const QList<QPair<qint64, QByteArray>>& namesWithNul() {
+    static const QList<QPair<qint64, QByteArray>> names = {
+        {21, QByteArray("x\0b", 3)},
+        {22, QByteArray("x\0ab", 4)},
+        {23, QByteArray("X\0zz", 4)},
+        {24, QByteArray("x\0", 2)},
+        {25, "x"},
+        {29, QByteArray("x\0a", 3)},
+        {26, QByteArray("A long shared beginning\0b", 25)},
+        {27, QByteArray("a long shared beginning\0ab", 26)},
+        {28, QByteArray("a long shared beginning\0", 24)},
+    };
+    return names;
+}
+// Stored as blobs, which the database orders after every text.
+const QList<QPair<qint64, QByteArray>>& blobNames() {
+    static const QList<QPair<qint64, QByteArray>> names = {{30, "a"}, {31, "A"},    {32, "zz"},
+                                                           {33, "A"}, {35, "Ab"},   {36, ""},
+                                                           {38, "B"}, {39, "apfel"}};
+    return names;
+}
+
 QStringList allTexts(const QAbstractItemModel& model) {
     QStringList texts;
     for (int r = 0; r < model.rowCount(); ++r)
@@ -62,6 +93,45 @@ class TestFilterBoxes : public QObject {
     std::unique_ptr<TempAppFolder> folder_;
     Connection db_;
     SharedBookRows rows_;
+
+    QList<qint64> databaseOrder() {
+        QList<qint64> order;
+        Query query(
+            db_, SqlStatement(QStringLiteral("SELECT BookNo FROM tblBookData ORDER BY BookName")));
+        while (query.next())
+            order << query.int64(0);
+        return order;
+    }
+    // Adds the names another program writes ("nul" or "blob") and reads the
+    // rows again; their texts.
+    QStringList addNames(const QString& kind) {
+        QStringList added;
+        if (kind.isEmpty())
+            return added;
+        const bool blobs = kind == QLatin1String("blob");
+        for (const auto& [no, name] : blobs ? blobNames() : namesWithNul()) {
+            const QString text = QString::fromUtf8(name);
+            db_.execute(SqlStatement(
+                QStringLiteral("INSERT INTO tblBookData (BookNo, BookName) VALUES (?, ?)"),
+                {no, blobs ? QVariant(name) : QVariant(text)}));
+            added << text;
+        }
+        rows_ = readBookRows(
+            db_, SqlStatement(QStringLiteral("SELECT * FROM tblBookData ORDER BY BookNo")));
+        return added;
+    }
+    static void addKinds() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("texts") << "";
+        QTest::newRow("names with a NUL") << "nul";
+        QTest::newRow("names stored as blobs") << "blob";
+    }
+    static QList<qint64> madeOrder(const BookRows& rows) {
+        QList<qint64> order;
+        for (quint32 row : rows.nameOrder())
+            order << rows.bookNo(row);
+        return order;
+    }
 
 private slots:
     void init() {
@@ -80,16 +150,32 @@ private slots:
         folder_.reset();
     }
 
+    void nameOrderIsTheDatabases_data() { addKinds(); }
     void nameOrderIsTheDatabases() {
-        QList<qint64> expected;
-        Query query(
-            db_, SqlStatement(QStringLiteral("SELECT BookNo FROM tblBookData ORDER BY BookName")));
-        while (query.next())
-            expected << query.int64(0);
-        QList<qint64> made;
-        for (quint32 row : rows_->nameOrder())
-            made << rows_->bookNo(row);
-        QCOMPARE(made, expected);
+        QFETCH(QString, kind);
+        addNames(kind);
+        QCOMPARE(madeOrder(*rows_), databaseOrder());
+    }
+
+    // The blob names keep their place while books are read again one by
+    // one: a blob rewritten as text, a text as a blob, one added, one gone.
+    void blobNamesKeepTheirPlaceAsBooksAreReadAgain() {
+        addNames(QStringLiteral("blob"));
+        CatalogueSnapshot snapshot;
+        const SharedBookRows rows = snapshot.readEveryBook(db_).rows;
+        QCOMPARE(madeOrder(*rows), databaseOrder());
+        db_.execute(SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookName = 'middle' WHERE BookNo = 32")));
+        db_.execute(
+            SqlStatement(QStringLiteral("UPDATE tblBookData SET BookName = ? WHERE BookNo = 3"),
+                         {QByteArray("THE NIGHT")}));
+        db_.execute(SqlStatement(
+            QStringLiteral("INSERT INTO tblBookData (BookNo, BookName) VALUES (37, ?)"),
+            {QByteArray("B")}));
+        db_.execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = 31")));
+        const SharedBookRows caughtUp = snapshot.readEveryBook(db_).rows;
+        QVERIFY(caughtUp != rows);
+        QCOMPARE(madeOrder(*caughtUp), databaseOrder());
     }
 
     void nocaseCompareFoldsOnlyAsciiLetters_data() {
@@ -108,6 +194,13 @@ private slots:
                                              << "A" << -1;
         QTest::newRow("underscore") << "_"
                                     << "Z" << -1;
+        QTest::newRow("past a NUL only the length counts")
+            << withNul("a\0ab") << withNul("a\0b") << 1;
+        QTest::newRow("past a NUL, equal lengths are equal")
+            << withNul("a\0b") << withNul("A\0z") << 0;
+        QTest::newRow("the end before a NUL") << "a" << withNul("a\0") << -1;
+        QTest::newRow("a NUL before any character") << withNul("a\0") << "a\x01" << -1;
+        QTest::newRow("a NUL against a character") << withNul("ab\0") << "a" << 1;
     }
     void nocaseCompareFoldsOnlyAsciiLetters() {
         QFETCH(QString, a);
@@ -128,7 +221,10 @@ private slots:
 
     // Every entry, its case variants, its prefixes and texts that are none
     // of them: the box finds the first entry a search of all would find.
+    void aBoxFindsWhatASearchOfEveryEntryFinds_data() { addKinds(); }
     void aBoxFindsWhatASearchOfEveryEntryFinds() {
+        QFETCH(QString, kind);
+        const QStringList added = addNames(kind);
         BookNameBoxModel names;
         names.setRows(rows_);
         BookNoBoxModel numbers;
@@ -148,7 +244,10 @@ private slots:
 
         QStringList needles = {"",   "nothing", "The Night Gardens", "1", "01", "+1", "20", "19",
                                "40", " 4"};
+        QStringList written = added;
         for (const auto& [no, name] : fixtureNames())
+            written << name;
+        for (const QString& name : std::as_const(written))
             needles << name << name.toUpper() << name.toLower() << name.left(name.size() - 1);
         const QList<QAbstractItemModel*> models = {&names, &numbers, &sorted, &unsorted};
         for (QAbstractItemModel* model : models) {

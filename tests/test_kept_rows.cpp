@@ -347,6 +347,62 @@ private slots:
         QVERIFY(shownBy(window()).boxes.at(2).contains(QStringLiteral("Elsewhere")));
     }
 
+    // A filter that reads every book afresh marks the kept rows anew, but
+    // leaves the name boxes as they were: the names changed meanwhile are
+    // still owed to the next LoadBooks.
+    void namesChangedBeforeAFilterReadsEveryBookShowAtTheNextLoad_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("another connection, then View All") << "other"
+                                                           << "View All";
+        QTest::newRow("another connection, then a partial status") << "other"
+                                                                   << "status";
+        QTest::newRow("the program itself, then View All") << "own"
+                                                           << "View All";
+    }
+    void namesChangedBeforeAFilterReadsEveryBookShowAtTheNextLoad() {
+        QFETCH(QString, writer);
+        QFETCH(QString, filter);
+        window();
+        const QString gone = column(QStringLiteral("SELECT CategoryName FROM tblCategory")).at(0);
+        const auto writeNames = [&](const Connection& connection) {
+            const_cast<Connection&>(connection)
+                .execute(SqlStatement(
+                    QStringLiteral("INSERT INTO tblAuthorData (AuthorName) VALUES ('Newcomer')")));
+            const_cast<Connection&>(connection)
+                .execute(SqlStatement(
+                    QStringLiteral("INSERT INTO tblPublisherData (PublisherName) VALUES ('New "
+                                   "House')")));
+            const_cast<Connection&>(connection)
+                .execute(SqlStatement(QStringLiteral("DELETE FROM tblCategory WHERE "
+                                                     "CategoryName = ?"),
+                                      {gone}));
+        };
+        if (writer == QLatin1String("other")) {
+            Connection other;
+            other.open(folder_->database(), TempAppFolder::password());
+            writeNames(other);
+        } else {
+            writeNames(DbConnection());
+        }
+        if (filter == QLatin1String("View All")) {
+            window()->btnViewAll_Click();
+        } else {
+            // Not one of the five texts: the every-book statement runs again.
+            window()->findChild<QComboBox*>("cmbStatus")->lineEdit()->setText("Min");
+            window()->cmbStatus_Select();
+        }
+        QCOMPARE(window()->bookList()->rowCount(), 150);
+        reload();
+        const Shown shown = shownBy(window());
+        QCOMPARE(shown, fullReading());
+        QVERIFY(shown.boxes.at(2).contains(QStringLiteral("Newcomer")));
+        QVERIFY(shown.boxes.at(3).contains(QStringLiteral("New House")));
+        QVERIFY(!shown.boxes.at(4).contains(gone));
+        // Owed once: the load after that reads nothing.
+        QVERIFY(reload() <= 2);
+    }
+
     // The books read on another thread while the splash shows stand for the
     // window's first reading only while nothing has been written since.
     void theEarlyReadingCountsOnlyWhileNothingChanged_data() {

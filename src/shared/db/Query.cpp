@@ -146,6 +146,10 @@ bool Query::isText(int column) const {
     return sqlite3_column_type(stmt(), column) == SQLITE_TEXT;
 }
 
+bool Query::isBlob(int column) const {
+    return sqlite3_column_type(stmt(), column) == SQLITE_BLOB;
+}
+
 qint64 Query::int64(int column) const {
     return sqlite3_column_int64(stmt(), column);
 }

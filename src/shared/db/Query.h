@@ -36,6 +36,8 @@ public:
     bool isNull(int column) const;
     // True when the value is stored as text (not a number, a blob or null).
     bool isText(int column) const;
+    // True when the value is stored as a blob.
+    bool isBlob(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;
     // Raw UTF-8 of a text column and its length in bytes; valid until next().

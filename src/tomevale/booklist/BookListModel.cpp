@@ -138,10 +138,11 @@ QVariant BookNameBoxModel::data(const QModelIndex& index, int role) const {
 QModelIndexList BookNameBoxModel::match(const QModelIndex& start, int role, const QVariant& value,
                                         int hits, Qt::MatchFlags flags) const {
     // Names that are not plain UTF-8 may read as another text than their
-    // bytes say: those are compared one by one.
+    // bytes say, and names stored as blobs stand apart from the NOCASE
+    // order: those are compared one by one.
     const std::optional<QByteArray> needle =
         asksExactText(start, role, value, hits, flags) ? exactUtf8(value) : std::nullopt;
-    if (!rows_ || !rows_->plainTexts() || !needle)
+    if (!rows_ || !rows_->plainTexts() || rows_->hasBlobNames() || !needle)
         return QAbstractListModel::match(start, role, value, hits, flags);
     const std::vector<quint32>& names = rows_->nameOrder();
     const BookRows& rows = *rows_;

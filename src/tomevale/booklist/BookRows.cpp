@@ -65,6 +65,9 @@ bool isPlainUtf8(std::string_view bytes) {
             if (p[i] < 0x80 || p[i] > 0xBF)
                 return false;
         }
+        // U+FFFE and U+FFFF (EF BF BE, EF BF BF), which LIKE reads as U+FFFD.
+        if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE)
+            return false;
         p += follow + 1;
     }
     return true;
@@ -126,24 +129,71 @@ quint32 TextTable::intern(std::string_view utf8) {
 
 namespace {
 
-// Eight bytes of a name from `from` on, with A to Z read as a to z, as one
-// number that sorts as they do: most names are ordered by their first
-// sixteen bytes alone, without reading the names again.
-quint64 foldedKey(std::string_view name, std::size_t from) {
-    quint64 key = 0;
-    for (std::size_t i = from; i < from + 8; ++i) {
-        auto c = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-        if (c >= 'A' && c <= 'Z')
-            c += 'a' - 'A';
-        key = key << 8 | c;
+// A name's first sixteen bytes, with A to Z read as a to z, as two numbers
+// that sort as they do: most names are ordered by these alone, without
+// reading the names again. A NUL ends the bytes that count, as it ends
+// NOCASE's reading; past it (and past the name's end) the key holds zeros,
+// and names whose keys are equal are compared in full.
+struct FoldedKey {
+    quint64 head = 0;
+    quint64 next = 0;
+};
+
+FoldedKey foldedKey(std::string_view name) {
+    quint64 key[2] = {0, 0};
+    const std::size_t size = name.size();
+    bool ended = false;
+    for (std::size_t i = 0; i < 16; ++i) {
+        unsigned char c = 0;
+        if (!ended && i < size) {
+            c = static_cast<unsigned char>(name[i]);
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            ended = c == 0;
+        }
+        key[i / 8] = key[i / 8] << 8 | c;
     }
-    return key;
+    return {key[0], key[1]};
+}
+
+// The database's order of two blobs: their bytes, then the shorter first.
+int blobCompare(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    if (const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n))
+        return c;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 } // namespace
 
+bool BookRows::nameIsBlob(qsizetype row) const {
+    return !blobNames_.empty() &&
+           std::binary_search(blobNames_.begin(), blobNames_.end(), bookNo(row));
+}
+
+void BookRows::setNameIsBlob(qint64 number, bool blob) {
+    if (!blob && blobNames_.empty())
+        return;
+    const auto at = std::lower_bound(blobNames_.begin(), blobNames_.end(), number);
+    const bool listed = at != blobNames_.end() && *at == number;
+    if (blob && !listed)
+        blobNames_.insert(at, number);
+    else if (!blob && listed)
+        blobNames_.erase(at);
+}
+
 bool BookRows::nameBefore(qsizetype a, qsizetype b) const {
-    if (const int c = nocaseCompare(nameUtf8(a), nameUtf8(b)))
+    int c = 0;
+    if (!blobNames_.empty()) {
+        const bool x = nameIsBlob(a);
+        const bool y = nameIsBlob(b);
+        if (x != y)
+            return y;
+        c = x ? blobCompare(nameUtf8(a), nameUtf8(b)) : nocaseCompare(nameUtf8(a), nameUtf8(b));
+    } else {
+        c = nocaseCompare(nameUtf8(a), nameUtf8(b));
+    }
+    if (c != 0)
         return c < 0;
     const qint64 x = bookNo(a);
     const qint64 y = bookNo(b);
@@ -158,16 +208,23 @@ std::vector<quint32> BookRows::sortedByName() const {
     };
     std::vector<Entry> entries(std::size_t(this->size()));
     for (std::size_t r = 0; r < entries.size(); ++r) {
-        const std::string_view name = nameUtf8(qsizetype(r));
-        entries[r] = {foldedKey(name, 0), foldedKey(name, 8), quint32(r)};
+        const FoldedKey key = foldedKey(nameUtf8(qsizetype(r)));
+        entries[r] = {key.head, key.next, quint32(r)};
     }
-    std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+    // Names stored as blobs go last, in an order of their own.
+    auto blobs = entries.end();
+    if (!blobNames_.empty())
+        blobs = std::stable_partition(entries.begin(), entries.end(),
+                                      [this](const Entry& e) { return !nameIsBlob(e.row); });
+    std::sort(entries.begin(), blobs, [this](const Entry& a, const Entry& b) {
         if (a.head != b.head)
             return a.head < b.head;
         if (a.next != b.next)
             return a.next < b.next;
         return nameBefore(a.row, b.row);
     });
+    std::sort(blobs, entries.end(),
+              [this](const Entry& a, const Entry& b) { return nameBefore(a.row, b.row); });
     std::vector<quint32> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         order[i] = entries[i].row;
@@ -260,6 +317,7 @@ void BookRows::put(const BookRows& source, qsizetype from) {
     }
     const auto r = std::size_t(row);
     setName(row, source.nameUtf8(from));
+    setNameIsBlob(number, source.nameIsBlob(from));
     const TextTable& texts = source.texts();
     author_[r] = texts_.intern(texts.utf8(source.author_[std::size_t(from)]));
     translator_[r] = texts_.intern(texts.utf8(source.translator_[std::size_t(from)]));
@@ -287,6 +345,7 @@ void BookRows::remove(qint64 number) {
         }
     }
     setName(row, {});
+    setNameIsBlob(number, false);
     bookNo_.erase(bookNo_.begin() + row);
     nameEnd_.erase(nameEnd_.begin() + row);
     author_.erase(author_.begin() + row);
@@ -310,7 +369,7 @@ QString BookRows::name(qsizetype row) const {
 
 void BookRows::append(qint64 bookNo, std::string_view name, std::string_view author,
                       std::string_view translator, std::string_view publisher,
-                      std::string_view category, BookStatus status, quint8 marks) {
+                      std::string_view category, BookStatus status, quint8 marks, bool nameIsBlob) {
     if (!bookNo_.empty() && bookNo <= bookNo_.back())
         ascending_ = false;
     bookNo_.push_back(bookNo);
@@ -318,6 +377,8 @@ void BookRows::append(qint64 bookNo, std::string_view name, std::string_view aut
     nameEnd_.push_back(names_.size());
     if (plainNames_ && !isPlainUtf8(name))
         plainNames_ = false;
+    if (nameIsBlob)
+        setNameIsBlob(bookNo, true);
     author_.push_back(texts_.intern(author));
     translator_.push_back(texts_.intern(translator));
     publisher_.push_back(texts_.intern(publisher));
@@ -403,6 +464,7 @@ std::shared_ptr<BookRows> readBookRows(const Connection& connection,
         const std::string_view lend = column(at[7]);
         const quint8 marks = packMarks(storedMark(store, storeIsText), storedMark(read, readIsText),
                                        storedMark(lend, lendIsText));
+        const bool nameIsBlob = query.isBlob(at[1]);
         const std::string_view name = column(at[1]);
         const std::string_view author = column(at[2]);
         const std::string_view translator =
@@ -410,7 +472,7 @@ std::shared_ptr<BookRows> readBookRows(const Connection& connection,
         const std::string_view publisher = column(at[3]);
         const std::string_view category = column(at[4]);
         rows->append(bookNo, name, author, translator, publisher, category,
-                     bookStatus(store, read, lend), marks);
+                     bookStatus(store, read, lend), marks, nameIsBlob);
     }
     if (missing)
         rows->markNotPlain();

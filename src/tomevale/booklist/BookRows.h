@@ -55,8 +55,10 @@ private:
     bool plain_ = true;
 };
 
-// Well-formed UTF-8 with no NUL character: a text that the database's LIKE
-// reads character by character exactly as its bytes say.
+// A text that the database's LIKE reads character by character exactly as
+// its bytes say: well-formed UTF-8 with no NUL (which ends the text for it)
+// and no U+FFFE or U+FFFF (which it reads as U+FFFD, as it does surrogates
+// and overlong forms of ASCII characters).
 bool isPlainUtf8(std::string_view bytes);
 
 // The three marks of a book as stored, in one byte: two bits each.
@@ -100,9 +102,11 @@ public:
     // are found directly; any other order falls back to a search.
     qsizetype rowOfBookNo(qint64 bookNo) const;
 
+    // `nameIsBlob`: the name is stored as a blob (only another program
+    // stores one), which the database orders after every text.
     void append(qint64 bookNo, std::string_view name, std::string_view author,
                 std::string_view translator, std::string_view publisher, std::string_view category,
-                BookStatus status, quint8 marks);
+                BookStatus status, quint8 marks, bool nameIsBlob = false);
     std::size_t bytes() const;
 
     // Rows in ascending book-number order (as every full reading gives
@@ -116,10 +120,14 @@ public:
 
     // The rows in the order of the books' names, as the name box lists them
     // and as the database orders the name column (NOCASE, equal names by
-    // book number): made the first time it is asked for, then kept in step
-    // with put() and remove().
+    // book number, names stored as blobs after every text, byte for byte):
+    // made the first time it is asked for, then kept in step with put() and
+    // remove().
     const std::vector<quint32>& nameOrder() const;
     bool nameOrderMade() const { return nameOrder_.has_value(); }
+    // Whether a name stored as a blob stands at the end of that order, which
+    // is then not one NOCASE order throughout.
+    bool hasBlobNames() const { return !blobNames_.empty(); }
     // Starts making the name order on another thread, unless it is made or
     // under way, so that it is ready before anyone asks; nameOrder() waits
     // for it, and put() and remove() let it finish first.
@@ -149,6 +157,8 @@ private:
     std::vector<quint32> sortedByName() const;
     // Whether row a comes before row b in name order.
     bool nameBefore(qsizetype a, qsizetype b) const;
+    bool nameIsBlob(qsizetype row) const;
+    void setNameIsBlob(qint64 bookNo, bool blob);
     // Where a row stands in the name order, or would stand.
     std::vector<quint32>::iterator namePosition(qsizetype row) const;
     void setName(qsizetype row, std::string_view name);
@@ -163,6 +173,9 @@ private:
     std::vector<quint8> status_;
     std::vector<quint8> marks_;
     TextTable texts_;
+    // The book numbers whose name is stored as a blob, in ascending order;
+    // almost always none.
+    std::vector<qint64> blobNames_;
     bool ascending_ = true;
     bool plainNames_ = true;
     mutable std::optional<std::vector<quint32>> nameOrder_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <system_error>
+#include <utility>
 
 namespace tome::booklist {
 
@@ -90,6 +91,9 @@ std::shared_ptr<BookRows> takeEarlyReading(const Connection& program, CatalogueM
 // each of them.
 constexpr std::size_t kMostBooksCaughtUp = 20000;
 
+constexpr quint8 kEveryNameTable =
+    OwnWrites::Categories | OwnWrites::Authors | OwnWrites::Publishers;
+
 } // namespace
 
 CatalogueSnapshot::CatalogueSnapshot() = default;
@@ -105,11 +109,18 @@ void CatalogueSnapshot::listen(const Connection& connection) {
 SharedBookRows CatalogueSnapshot::read(const Connection& connection,
                                        const SqlStatement& statement) {
     const bool everyBook = statement == allBooksStatement();
-    if (everyBook && connection.isOpen())
-        listen(connection);
     const CatalogueMark before = everyBook ? CatalogueMark::take(connection) : CatalogueMark();
-    if (everyBook && writes_)
-        writes_->clear();
+    if (everyBook) {
+        // The new mark will stand for the names as well, yet the name boxes
+        // are filled only by an every-book reading: what changed in their
+        // tables is kept for it.
+        namesOwed_ |=
+            onlyOwnWritesSince(connection, before) ? writes_->nameTables() : kEveryNameTable;
+        if (connection.isOpen())
+            listen(connection);
+        if (writes_)
+            writes_->clear();
+    }
     // The same rows in the same order, with only the columns the list and
     // the filters look at: the notes and the lend details are never read.
     std::shared_ptr<BookRows> rows =
@@ -123,17 +134,24 @@ SharedBookRows CatalogueSnapshot::read(const Connection& connection,
     return rows;
 }
 
+bool CatalogueSnapshot::onlyOwnWritesSince(const Connection& connection,
+                                           const CatalogueMark& now) const {
+    // Another connection's commit, a schema change, or a change of rows
+    // that SQLite did not tell one by one: then anything may have changed.
+    return mark_.isSet() && writes_ && writes_->listensTo(connection) && !writes_->unclear() &&
+           now.isSet() && now.connection == mark_.connection &&
+           now.dataVersion == mark_.dataVersion && now.schemaVersion == mark_.schemaVersion &&
+           now.totalChanges - mark_.totalChanges == writes_->rowChanges();
+}
+
 bool CatalogueSnapshot::catchUp(const Connection& connection, quint8& changedNames) {
     if (!rows_ || !mark_.isSet() || !rows_->ascending() || !writes_ ||
         !writes_->listensTo(connection) || writes_->unclear())
         return false;
     const CatalogueMark now = CatalogueMark::take(connection);
-    // Another connection's commit, a schema change, or a change of rows
-    // that SQLite did not tell one by one: only a full reading is sure.
-    if (!now.isSet() || now.connection != mark_.connection ||
-        now.dataVersion != mark_.dataVersion || now.schemaVersion != mark_.schemaVersion ||
-        now.totalChanges - mark_.totalChanges != writes_->rowChanges() ||
-        writes_->books().size() > kMostBooksCaughtUp)
+    // Only a full reading is sure after a change this connection was not
+    // told of.
+    if (!onlyOwnWritesSince(connection, now) || writes_->books().size() > kMostBooksCaughtUp)
         return false;
     // A book whose number was changed is told under its new number only:
     // the row of its old number would stay.
@@ -184,20 +202,23 @@ CatalogueSnapshot::EveryBook CatalogueSnapshot::readEveryBook(const Connection& 
             rows_ = std::move(early);
             mark_ = mark;
             every.rows = rows_;
-            every.changedNames = OwnWrites::Categories | OwnWrites::Authors | OwnWrites::Publishers;
+            every.changedNames = kEveryNameTable;
+            namesOwed_ = 0;
             return every;
         }
     }
     if (catchUp(connection, every.changedNames)) {
         rows_->prepareNameOrder();
         every.rows = rows_;
+        every.changedNames |= std::exchange(namesOwed_, quint8(0));
         return every;
     }
     // The rows kept so far go before the new ones are read, so that a
     // million books are not held twice.
     rows_.reset();
     every.rows = read(connection, allBooksStatement());
-    every.changedNames = OwnWrites::Categories | OwnWrites::Authors | OwnWrites::Publishers;
+    every.changedNames = kEveryNameTable;
+    namesOwed_ = 0;
     return every;
 }
 

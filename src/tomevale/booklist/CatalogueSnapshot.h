@@ -80,6 +80,9 @@ public:
     void forget();
 
 private:
+    // Whether all that changed between the mark and `now` is what this
+    // connection wrote and was told of, row by row.
+    bool onlyOwnWritesSince(const Connection& connection, const CatalogueMark& now) const;
     // Brings the kept rows up to date when all that changed since the mark
     // is what this connection wrote and told; false when it cannot.
     bool catchUp(const Connection& connection, quint8& changedNames);
@@ -88,6 +91,11 @@ private:
     std::shared_ptr<BookRows> rows_;
     CatalogueMark mark_;
     std::unique_ptr<OwnWrites> writes_;
+    // The name tables that may have changed since the name boxes were last
+    // filled, although the mark has moved on: a filter that read every book
+    // marked its rows anew without refilling the boxes. The next every-book
+    // reading hands them on.
+    quint8 namesOwed_ = 0;
 };
 
 // The every-book reading begun while the splash shows, through a connection

@@ -7,8 +7,13 @@ int nocaseCompare(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         auto x = static_cast<unsigned char>(a[i]);
         auto y = static_cast<unsigned char>(b[i]);
-        if (x == y)
+        if (x == y) {
+            // NOCASE reads no character past a NUL in both: only the
+            // lengths are left to compare.
+            if (x == 0)
+                break;
             continue;
+        }
         if (x >= 'A' && x <= 'Z')
             x += 'a' - 'A';
         if (y >= 'A' && y <= 'Z')

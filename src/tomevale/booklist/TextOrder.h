@@ -11,8 +11,10 @@
 // entries kept in that order.
 namespace tome::booklist {
 
-// The database's NOCASE order: bytes compared with A to Z read as a to z,
-// then the shorter text first. Every name column of the catalogue sorts so.
+// The database's NOCASE order: bytes compared with A to Z read as a to z
+// up to the first difference, the end of the shorter text or a NUL that
+// both hold at one place, then the shorter text first. Every name column
+// of the catalogue sorts so.
 int nocaseCompare(std::string_view a, std::string_view b);
 
 // Whether a model's match() is asked for the first entry, from the top,
