@@ -94,11 +94,12 @@ void imageNotFound() {
 
 ImageStore::ImageStore(QWidget* form, const ImageStoreControls& controls,
                        tome::CommonDialog& dialog, std::function<QString()> bookNo)
-    : QObject(form), form_(form), c_(controls), dialog_(dialog), bookNo_(std::move(bookNo)) {
+    : QObject(form), form_(form), c_(controls), viewport_(controls.livImage->viewport()),
+      dialog_(dialog), bookNo_(std::move(bookNo)) {
     // Rows are one line each; telling the view so keeps a long list quick.
     c_.livImage->setUniformRowHeights(true);
     c_.livImage->setSelectionMode(QAbstractItemView::SingleSelection);
-    c_.livImage->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 
     connect(c_.btnLoadImage, &QPushButton::clicked, this, &ImageStore::btnLoadImage_Click);
     connect(c_.btnSaveImage, &QPushButton::clicked, this, &ImageStore::btnSaveImage_Click);
@@ -113,7 +114,7 @@ ImageStore::ImageStore(QWidget* form, const ImageStoreControls& controls,
 }
 
 bool ImageStore::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == c_.livImage->viewport()) {
+    if (watched == viewport_) {
         if (event->type() == QEvent::MouseButtonPress ||
             event->type() == QEvent::MouseButtonDblClick)
             mouseDown_ = true;

@@ -82,6 +82,9 @@ private:
 
     QWidget* form_;
     ImageStoreControls c_;
+    // The list's viewport as it was when the store began to watch it: while
+    // the list is being destroyed it can no longer be asked for it.
+    QObject* viewport_;
     tome::CommonDialog& dialog_;
     std::function<QString()> bookNo_;
     // The list is being changed by the store itself, not chosen from.
