@@ -105,6 +105,31 @@ void choose(QWidget* form, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
+// Drives the mouse over rows of the picture list, one step after another:
+// "press 1", "move 2", "release 2"; "right press 1" uses the right button.
+void gesture(QWidget* form, const QStringList& steps) {
+    QTreeWidget* list = pictureList(form);
+    for (const QString& step : steps) {
+        const QStringList words = step.split(' ');
+        const bool right = words.first() == "right";
+        const QString action = words.at(right ? 1 : 0);
+        const QPoint at = list->visualItemRect(list->topLevelItem(words.last().toInt())).center();
+        const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+        if (action == "press")
+            QTest::mousePress(list->viewport(), button, {}, at);
+        else if (action == "move")
+            QTest::mouseMove(list->viewport(), at);
+        else
+            QTest::mouseRelease(list->viewport(), button, {}, at);
+    }
+}
+
+// The number of the entry the list highlights; empty when none.
+QString highlighted(QWidget* form) {
+    const QList<QTreeWidgetItem*> selected = pictureList(form)->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(0);
+}
+
 void addRecord(Scene& scene, const QString& id, const QString& refId, const QString& name,
                const QString& location) {
     scene.db.run("INSERT INTO tblImages (ImageID, RefID, ImageName, ImageLocation) "
@@ -540,6 +565,72 @@ private slots:
         QCOMPARE(ImageTitle, QStringLiteral("one"));
         QCOMPARE(buttons(book), QStringLiteral(".RD"));
         QVERIFY(scene.boxes.shown().isEmpty());
+    }
+
+    void theHighlightedPictureIsTheOneShownAndDeleted_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("click") << QStringList{"press 2", "release 2"} << "3";
+        QTest::newRow("pressed on one, let go on another")
+            << QStringList{"press 1", "move 2", "release 2"} << "3";
+        QTest::newRow("pressed on the one shown, let go on another")
+            << QStringList{"press 0", "move 1", "release 1"} << "2";
+        QTest::newRow("dragged away and back")
+            << QStringList{"press 1", "move 2", "move 1", "release 1"} << "2";
+        QTest::newRow("right button") << QStringList{"right press 2", "right release 2"} << "3";
+    }
+    void theHighlightedPictureIsTheOneShownAndDeleted() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, chosen);
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        addStoredPicture(scene, "2", "two", Qt::green);
+        addStoredPicture(scene, "3", "three", Qt::blue);
+        QWidget* book = openForm(scene, true);
+        choose(book, 0);
+        QCOMPARE(previewColour(book), QStringLiteral("red"));
+
+        gesture(book, steps);
+        const QMap<QString, QPair<QString, QString>> pictures{{"2", {"two", "green"}},
+                                                              {"3", {"three", "blue"}}};
+        QCOMPARE(highlighted(book), chosen);
+        QCOMPARE(SelectedImageId, chosen);
+        QCOMPARE(ImageTitle, pictures[chosen].first);
+        QCOMPARE(previewColour(book), pictures[chosen].second);
+        QVERIFY(scene.boxes.shown().isEmpty());
+
+        // What the user was shown is what goes.
+        scene.boxes.answer(msg::Answer::Yes);
+        click(book, "btnDelete");
+        QStringList left{"1", "2", "3"};
+        left.removeOne(chosen);
+        QCOMPARE(scene.db.column("SELECT ImageID FROM tblImages ORDER BY rowid"), left);
+    }
+
+    void aDragSaysNothingOfTheEntriesItPassesOver() {
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        addStoredPicture(scene, "2", "two", Qt::green);
+        addStoredPicture(scene, "3", "three", Qt::blue);
+        addStoredPicture(scene, "4", "four", Qt::white);
+        QWidget* book = openForm(scene, true);
+        scene.db.run("DELETE FROM tblImages WHERE ImageID = '2'");
+        choose(book, 0);
+        gesture(book, {"press 0", "move 1", "move 2", "release 2"});
+        QVERIFY(scene.boxes.shown().isEmpty());
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
+        QCOMPARE(previewColour(book), QStringLiteral("blue"));
+
+        // Let go on the entry whose record is gone: it goes, and the entry
+        // highlighted in its place is the one shown.
+        choose(book, 3);
+        gesture(book, {"press 3", "move 2", "move 1", "release 1"});
+        QCOMPARE(scene.boxes.texts(), QStringList{"Image not found!"});
+        QCOMPARE(entries(book), QStringList({"1|one", "3|three", "4|four"}));
+        QCOMPARE(highlighted(book), QStringLiteral("3"));
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
+        QCOMPARE(ImageTitle, QStringLiteral("three"));
+        QCOMPARE(previewColour(book), QStringLiteral("blue"));
     }
 
     void refreshListShowsTheBooksPicturesOnce() {

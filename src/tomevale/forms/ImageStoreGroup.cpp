@@ -19,9 +19,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
+#include <utility>
 
 using namespace tome::ui;
 
@@ -104,22 +106,48 @@ ImageStore::ImageStore(QWidget* form, const ImageStoreControls& controls,
     connect(c_.btnLoadImage, &QPushButton::clicked, this, &ImageStore::btnLoadImage_Click);
     connect(c_.btnSaveImage, &QPushButton::clicked, this, &ImageStore::btnSaveImage_Click);
     connect(c_.btnDelete, &QPushButton::clicked, this, &ImageStore::btnDelete_Click);
-    // A click chooses the entry under the mouse when the button is let go;
-    // the arrow keys choose the entry they move to.
-    connect(c_.livImage, &QTreeWidget::itemClicked, this, [this] { livImage_ItemSelect(); });
+    // The entry highlighted is always the one shown, whatever moved the
+    // highlight: the keys choose the entry they move to at once, the mouse
+    // the entry under it when its button is let go (see eventFilter). A
+    // click on the entry already shown chooses it again.
+    connect(c_.livImage, &QTreeWidget::itemClicked, this, [this] {
+        if (!std::exchange(chosenOnRelease_, false))
+            livImage_ItemSelect();
+    });
     connect(c_.livImage, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!changingList_ && !mouseDown_)
+        if (changingList_)
+            return;
+        if (mouseDown_)
+            highlightMoved_ = true;
+        else
             livImage_ItemSelect();
     });
 }
 
 bool ImageStore::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewport_) {
-        if (event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::MouseButtonDblClick)
-            mouseDown_ = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            mouseDown_ = false;
+    if (watched != viewport_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        mouseDown_ = true;
+        highlightMoved_ = false;
+        chosenOnRelease_ = false;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+            break;
+        mouseDown_ = false;
+        // The highlight moved while the button was down: the entry it rests
+        // on is chosen now. Let go on another entry than the one pressed,
+        // or with the right button, the list reports no click at all.
+        if (std::exchange(highlightMoved_, false)) {
+            chosenOnRelease_ = true;
+            livImage_ItemSelect();
+        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -201,16 +229,7 @@ void ImageStore::btnSaveImage_Click() {
 
 void ImageStore::livImage_ItemSelect() {
     runGuarded([this] {
-        if (QTreeWidgetItem* entry = selectedEntry()) {
-            if (const auto record = pictureStore().find(entry->text(0))) {
-                showStoredPicture(record->imageLocation);
-                ImageTitle = record->imageName;
-                SelectedImageId = record->imageId;
-            } else {
-                imageNotFound();
-                removeEntry(entry);
-            }
-        }
+        showSelectedEntry(pictureStore());
         enableRenameAndDeleteWhileListed();
     });
 }
@@ -266,6 +285,19 @@ void ImageStore::removeEntry(QTreeWidgetItem* entry) {
     const int count = list->topLevelItemCount();
     if (count > 0)
         list->setCurrentItem(list->topLevelItem(qMin(index, count - 1)));
+}
+
+void ImageStore::showSelectedEntry(const pictures::PictureStore& store) {
+    while (QTreeWidgetItem* entry = selectedEntry()) {
+        if (const auto record = store.find(entry->text(0))) {
+            showStoredPicture(record->imageLocation);
+            ImageTitle = record->imageName;
+            SelectedImageId = record->imageId;
+            return;
+        }
+        imageNotFound();
+        removeEntry(entry);
+    }
 }
 
 void ImageStore::setRenameAndDelete(bool enabled) {

@@ -34,7 +34,10 @@ void setImageListColumns(QTreeWidget* livImage);
 
 namespace tome {
 class CommonDialog;
+namespace pictures {
+class PictureStore;
 }
+} // namespace tome
 
 // What the "Image Store" group does, the same on both book forms: load a
 // picture file into the preview, store it under the next picture number,
@@ -54,7 +57,7 @@ public:
 
     void btnLoadImage_Click();
     void btnSaveImage_Click();
-    // The list's selected entry was chosen, by a click or the keyboard.
+    // The list's selected entry was chosen, by the mouse or the keyboard.
     void livImage_ItemSelect();
     void btnDelete_Click();
     // A webcam frame becomes the picture waiting to be stored: written as
@@ -71,6 +74,11 @@ private:
     // Removes an entry and selects its neighbour, the next one if there is
     // one, else the one before.
     void removeEntry(QTreeWidgetItem* entry);
+    // Shows the selected entry's picture and makes it the one SelectedImageId
+    // and ImageTitle name. An entry whose record is gone is removed with
+    // "Image not found!", and the neighbour selected in its place is shown
+    // in turn.
+    void showSelectedEntry(const tome::pictures::PictureStore& store);
     void setRenameAndDelete(bool enabled);
     void enableRenameAndDeleteWhileListed();
     QSize previewSize() const;
@@ -89,6 +97,11 @@ private:
     std::function<QString()> bookNo_;
     // The list is being changed by the store itself, not chosen from.
     bool changingList_ = false;
-    // A mouse button is down on the list: its choice comes with the click.
+    // A mouse button is down on the list: the entry it highlights is chosen
+    // when the button is let go, not each one it passes over.
     bool mouseDown_ = false;
+    bool highlightMoved_ = false;
+    // The release chose the entry already; the click it makes is no second
+    // choice.
+    bool chosenOnRelease_ = false;
 };
