@@ -476,11 +476,12 @@ private slots:
         QCOMPARE(pictureList(book)->selectedItems().first()->text(0), QStringLiteral("3"));
         QCOMPARE(previewColour(book), QStringLiteral("blue"));
         QCOMPARE(buttons(book), QStringLiteral(".RD"));
-        // The title and number of the picture last clicked stay.
-        QCOMPARE(ImageTitle, QStringLiteral("two"));
-        QCOMPARE(SelectedImageId, QStringLiteral("2"));
+        // The neighbour shown is the picture Rename and Delete act on now.
+        QCOMPARE(ImageTitle, QStringLiteral("three"));
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
 
-        // The neighbour's record has gone behind the list's back.
+        // The neighbour's record has gone behind the list's back: it goes
+        // too, and the entry highlighted after it is shown.
         scene.boxes.clear();
         scene.db.run("DELETE FROM tblImages WHERE ImageID = '4'");
         choose(book, 1);
@@ -491,7 +492,10 @@ private slots:
                      {"Are you sure you want to delete the selected image?", "Image not found!"}));
         QCOMPARE(scene.boxes.shown().last().icon, msg::Icon::Exclamation);
         QCOMPARE(entries(book), QStringList{"1|one"});
-        QCOMPARE(previewColour(book), QStringLiteral("blue"));
+        QCOMPARE(highlighted(book), QStringLiteral("1"));
+        QCOMPARE(previewColour(book), QStringLiteral("red"));
+        QCOMPARE(SelectedImageId, QStringLiteral("1"));
+        QCOMPARE(ImageTitle, QStringLiteral("one"));
         QCOMPARE(buttons(book), QStringLiteral(".RD"));
 
         // An entry whose own record is gone goes without a word.
@@ -633,6 +637,44 @@ private slots:
         QCOMPARE(previewColour(book), QStringLiteral("blue"));
     }
 
+    void renameAndDeleteActOnlyOnAnEntryOfTheOpenList() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        scene.db.addBook(4, "Emma", "222");
+        addStoredPicture(scene, "1", "Dune's cover", Qt::red);
+        addRecord(scene, "2", "4", "Emma's cover", makePicture(images() + "2.jpg", Qt::blue));
+        QWidget* book = scene.openDetail("3");
+        choose(book, 0);
+        QCOMPARE(SelectedImageId, QStringLiteral("1"));
+        click(book, "btnCancel");
+        QTRY_VERIFY(!formLoaded<frmBookData>());
+
+        // Another book, nothing highlighted: a cancelled Load Image enables
+        // the buttons, but there is no picture for them to act on.
+        book = scene.openDetail("4");
+        scene.dialogs.cancel();
+        click(book, "btnLoadImage");
+        QCOMPARE(buttons(book), QStringLiteral(".RD"));
+        click(book, "btnRename");
+        QVERIFY(!formLoaded<frmEditNameB>() || !form<frmEditNameB>()->isVisible());
+        QVERIFY(book->isEnabled());
+        click(book, "btnDelete");
+        QVERIFY(scene.boxes.shown().isEmpty());
+        QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages ORDER BY rowid"),
+                 QStringList({"Dune's cover", "Emma's cover"}));
+
+        // Once chosen, the book's own picture is the one renamed.
+        choose(book, 0);
+        click(book, "btnRename");
+        auto* dialog = form<frmEditNameB>();
+        QCOMPARE(text(dialog, "txtName"), QStringLiteral("Emma's cover"));
+        type(dialog, "txtName", "Emma, front");
+        click(dialog, "btnSave");
+        QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages ORDER BY rowid"),
+                 QStringList({"Dune's cover", "Emma, front"}));
+        QCOMPARE(entries(book), QStringList{"2|Emma, front"});
+    }
+
     void refreshListShowsTheBooksPicturesOnce() {
         Scene scene;
         addStoredPicture(scene, "9", "back", Qt::red);
@@ -706,16 +748,34 @@ private slots:
         QCOMPARE(pictureList(book)->selectedItems().first()->text(0), QStringLiteral("1"));
     }
 
+    void renameAfterADeleteRenamesTheNeighbourShown() {
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        addStoredPicture(scene, "2", "two", Qt::green);
+        QWidget* book = openForm(scene, true);
+        choose(book, 0);
+        scene.boxes.answer(msg::Answer::Yes);
+        click(book, "btnDelete");
+        QCOMPARE(previewColour(book), QStringLiteral("green"));
+        click(book, "btnRename");
+        auto* dialog = form<frmEditNameB>();
+        QCOMPARE(text(dialog, "txtName"), QStringLiteral("two"));
+        type(dialog, "txtName", "changed");
+        click(dialog, "btnSave");
+        QVERIFY(book->isEnabled());
+        QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages"), QStringList{"changed"});
+        QCOMPARE(entries(book), QStringList{"2|changed"});
+        QCOMPARE(ImageTitle, QStringLiteral("changed"));
+    }
+
     void renameOfAPictureThatIsGoneDoesNothing() {
         Scene scene;
         addStoredPicture(scene, "1", "one", Qt::red);
         addStoredPicture(scene, "2", "two", Qt::red);
         QWidget* book = openForm(scene, true);
         choose(book, 0);
-        scene.boxes.answer(msg::Answer::Yes);
-        click(book, "btnDelete");
-        scene.boxes.clear();
-        // "two" is selected now, but the picture last clicked was "one".
+        // The record goes behind the list's back.
+        scene.db.run("DELETE FROM tblImages WHERE ImageID = '1'");
         click(book, "btnRename");
         auto* dialog = form<frmEditNameB>();
         QCOMPARE(text(dialog, "txtName"), QStringLiteral("one"));
@@ -731,7 +791,7 @@ private slots:
         click(dialog, "btnCancel");
         QVERIFY(book->isEnabled());
         QTRY_VERIFY(!formLoaded<frmEditNameB>());
-        QCOMPARE(entries(book), QStringList{"2|two"});
+        QCOMPARE(entries(book), QStringList({"1|one", "2|two"}));
         QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages"), QStringList{"two"});
         QCOMPARE(ImageTitle, QStringLiteral("one"));
     }

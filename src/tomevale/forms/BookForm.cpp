@@ -292,6 +292,11 @@ void BookForm::loadPictureList() {
 
 void BookForm::btnRename_Click() {
     runGuarded([this] {
+        // Only the picture this list highlights and shows is renamed. With
+        // none highlighted, SelectedImageId may still name a picture of
+        // the book opened before, which this list does not even show.
+        if (!pictures_->hasChosenEntry())
+            return;
         EditNameDialog* dialog = traits_.renameDialog();
         // The list shows the new title before the form is handed back.
         connect(dialog, &EditNameDialog::renamed, this, &BookForm::RefreshList);

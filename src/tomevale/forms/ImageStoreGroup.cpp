@@ -246,20 +246,15 @@ void ImageStore::btnDelete_Click() {
         store.remove(entry->text(0));
         removeEntry(entry);
         c_.btnSaveImage->setEnabled(false);
-        if (c_.livImage->topLevelItemCount() > 0) {
-            if (QTreeWidgetItem* next = selectedEntry()) {
-                if (const auto record = store.find(next->text(0))) {
-                    showStoredPicture(record->imageLocation);
-                } else {
-                    imageNotFound();
-                    removeEntry(next);
-                }
-            }
-        } else {
+        showSelectedEntry(store);
+        if (c_.livImage->topLevelItemCount() == 0)
             showDefaultPicture();
-        }
         enableRenameAndDeleteWhileListed();
     });
+}
+
+bool ImageStore::hasChosenEntry() const {
+    return selectedEntry() != nullptr;
 }
 
 void ImageStore::takeSnapshot(const QImage& frame) {

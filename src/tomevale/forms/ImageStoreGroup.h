@@ -60,6 +60,10 @@ public:
     // The list's selected entry was chosen, by the mouse or the keyboard.
     void livImage_ItemSelect();
     void btnDelete_Click();
+    // Whether the list highlights an entry: the picture shown, which
+    // SelectedImageId and ImageTitle name, and the only one Rename and
+    // Delete may act on.
+    bool hasChosenEntry() const;
     // A webcam frame becomes the picture waiting to be stored: written as
     // the snapshot file, shown as read back from it, and "&Save Image"
     // enabled. Throws when the file cannot be written or read back; the
