@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +123,24 @@ void gesture(QWidget* form, const QStringList& steps) {
         else
             QTest::mouseRelease(list->viewport(), button, {}, at);
     }
+}
+
+// Whether a row of the picture list carries the focus mark across its
+// title: the top edge of the row's title cell is painted in another colour
+// than the list's background.
+bool titleMarked(QTreeWidget* list, int row) {
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    const int left = list->header()->sectionViewportPosition(1);
+    const int width = list->header()->sectionSize(1);
+    const QColor background = list->palette().color(QPalette::Base);
+    for (int y = rect.top(); y <= rect.top() + 1; ++y) {
+        for (int x = left + width / 4; x < left + width * 3 / 4; ++x) {
+            if (shown.pixelColor(x, y) != background)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The number of the entry the list highlights; empty when none.
@@ -555,12 +574,26 @@ private slots:
         Scene scene;
         addStoredPicture(scene, "1", "one", Qt::red);
         addStoredPicture(scene, "2", "two", Qt::blue);
+        addStoredPicture(scene, "3", "three", Qt::green);
         QWidget* book = openForm(scene, true);
         book->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(book));
         QTreeWidget* list = pictureList(book);
-        list->setFocus(Qt::TabFocusReason);
+        auto* before = child<QWidget>(book, "chkRead");
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        // Nothing is picked yet, but the user sees where the focus is: on
+        // the first row, across it.
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(titleMarked(list, 0));
+        QVERIFY(!titleMarked(list, 1));
+
+        // The first Down picks that row rather than passing over it.
         QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(SelectedImageId, QStringLiteral("1"));
+        QCOMPARE(previewColour(book), QStringLiteral("red"));
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(SelectedImageId, QStringLiteral("2"));
         QCOMPARE(previewColour(book), QStringLiteral("blue"));

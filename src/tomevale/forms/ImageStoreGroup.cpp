@@ -50,6 +50,10 @@ ImageStoreControls buildImageStore(QWidget* form) {
     c.livImage->setRootIsDecorated(false);
     c.livImage->setColumnCount(0);
     setUpListView(c.livImage);
+    pickMarkedEntryWithFirstKey(c.livImage);
+    // The focus mark spans the row, not just the number, as in the other
+    // lists.
+    c.livImage->setAllColumnsShowFocus(true);
 
     c.btnLoadImage = button(c.GroupBox4, "btnLoadImage", QStringLiteral("&Load Image"), 360, true);
     c.btnTakeSanpshot =
