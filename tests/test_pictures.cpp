@@ -668,6 +668,17 @@ private slots:
         QCOMPARE(SelectedImageId, QStringLiteral("3"));
         QCOMPARE(ImageTitle, QStringLiteral("three"));
         QCOMPARE(previewColour(book), QStringLiteral("blue"));
+
+        // The same from the entry shown onto the last one: the one before
+        // it stays highlighted, though nothing is left under the mouse.
+        scene.boxes.clear();
+        scene.db.run("DELETE FROM tblImages WHERE ImageID = '4'");
+        gesture(book, {"press 1", "move 2", "release 2"});
+        QCOMPARE(scene.boxes.texts(), QStringList{"Image not found!"});
+        QCOMPARE(entries(book), QStringList({"1|one", "3|three"}));
+        QCOMPARE(highlighted(book), QStringLiteral("3"));
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
+        QCOMPARE(previewColour(book), QStringLiteral("blue"));
     }
 
     void renameAndDeleteActOnlyOnAnEntryOfTheOpenList() {

@@ -8,6 +8,7 @@
 #include "forms/DefaultButton.h"
 #include "forms/frmEditName.h"
 #include "forms/frmPicture.h"
+#include "forms/PictureList.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureStore.h"
 #include "records/BookRecord.h"

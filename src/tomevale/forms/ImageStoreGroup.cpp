@@ -4,6 +4,7 @@
 #include "app/modVariables.h"
 #include "FileCopy.h"
 #include "forms/Controls.h"
+#include "forms/PictureList.h"
 #include "forms/PicturePlaceholder.h"
 #include "forms/PicturePreview.h"
 #include "pictures/PictureFiles.h"
@@ -15,15 +16,12 @@
 #include "ui/ListViews.h"
 #include "ui/Twips.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
-#include <utility>
 
 using namespace tome::ui;
 
@@ -44,7 +42,7 @@ ImageStoreControls buildImageStore(QWidget* form) {
     c.GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
     c.GroupBox4->setGeometry(twRect(5880, 120, 4815, 6735));
 
-    c.livImage = new QTreeWidget(c.GroupBox4);
+    c.livImage = new PictureList(c.GroupBox4);
     c.livImage->setObjectName(QStringLiteral("livImage"));
     c.livImage->setGeometry(twRect(240, 360, 2895, 2295));
     c.livImage->setRootIsDecorated(false);
@@ -100,60 +98,20 @@ void imageNotFound() {
 
 ImageStore::ImageStore(QWidget* form, const ImageStoreControls& controls,
                        tome::CommonDialog& dialog, std::function<QString()> bookNo)
-    : QObject(form), form_(form), c_(controls), viewport_(controls.livImage->viewport()),
-      dialog_(dialog), bookNo_(std::move(bookNo)) {
+    : QObject(form), form_(form), c_(controls), dialog_(dialog), bookNo_(std::move(bookNo)) {
     // Rows are one line each; telling the view so keeps a long list quick.
     c_.livImage->setUniformRowHeights(true);
     c_.livImage->setSelectionMode(QAbstractItemView::SingleSelection);
-    viewport_->installEventFilter(this);
 
     connect(c_.btnLoadImage, &QPushButton::clicked, this, &ImageStore::btnLoadImage_Click);
     connect(c_.btnSaveImage, &QPushButton::clicked, this, &ImageStore::btnSaveImage_Click);
     connect(c_.btnDelete, &QPushButton::clicked, this, &ImageStore::btnDelete_Click);
     // The entry highlighted is always the one shown, whatever moved the
-    // highlight: the keys choose the entry they move to at once, the mouse
-    // the entry under it when its button is let go (see eventFilter). A
-    // click on the entry already shown chooses it again.
-    connect(c_.livImage, &QTreeWidget::itemClicked, this, [this] {
-        if (!std::exchange(chosenOnRelease_, false))
+    // highlight: the list reports each choice once it is made.
+    connect(c_.livImage, &PictureList::chosen, this, [this] {
+        if (!changingList_)
             livImage_ItemSelect();
     });
-    connect(c_.livImage, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (changingList_)
-            return;
-        if (mouseDown_)
-            highlightMoved_ = true;
-        else
-            livImage_ItemSelect();
-    });
-}
-
-bool ImageStore::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != viewport_)
-        return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        mouseDown_ = true;
-        highlightMoved_ = false;
-        chosenOnRelease_ = false;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
-            break;
-        mouseDown_ = false;
-        // The highlight moved while the button was down: the entry it rests
-        // on is chosen now. Let go on another entry than the one pressed,
-        // or with the right button, the list reports no click at all.
-        if (std::exchange(highlightMoved_, false)) {
-            chosenOnRelease_ = true;
-            livImage_ItemSelect();
-        }
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void ImageStore::RefreshList(const QString& bookNo) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class PictureList;
 class QGroupBox;
 class QImage;
 class QTreeWidgetItem;
@@ -17,7 +18,7 @@ class QWidget;
 // save, rename and delete buttons disabled, and the placeholder picture.
 struct ImageStoreControls {
     QGroupBox* GroupBox4 = nullptr;
-    QTreeWidget* livImage = nullptr;
+    PictureList* livImage = nullptr;
     QPushButton* btnLoadImage = nullptr;
     QPushButton* btnTakeSanpshot = nullptr;
     QPushButton* btnSaveImage = nullptr;
@@ -70,9 +71,6 @@ public:
     // preview and "&Save Image" are then as they were.
     void takeSnapshot(const QImage& frame);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QTreeWidgetItem* selectedEntry() const;
     // Removes an entry and selects its neighbour, the next one if there is
@@ -94,18 +92,8 @@ private:
 
     QWidget* form_;
     ImageStoreControls c_;
-    // The list's viewport as it was when the store began to watch it: while
-    // the list is being destroyed it can no longer be asked for it.
-    QObject* viewport_;
     tome::CommonDialog& dialog_;
     std::function<QString()> bookNo_;
     // The list is being changed by the store itself, not chosen from.
     bool changingList_ = false;
-    // A mouse button is down on the list: the entry it highlights is chosen
-    // when the button is let go, not each one it passes over.
-    bool mouseDown_ = false;
-    bool highlightMoved_ = false;
-    // The release chose the entry already; the click it makes is no second
-    // choice.
-    bool chosenOnRelease_ = false;
 };
