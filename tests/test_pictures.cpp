@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,49 @@ void choose(QWidget* form, int row) {
     QTreeWidgetItem* item = list->topLevelItem(row);
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Drives the mouse over rows of the picture list, one step after another:
+// "press 1", "move 2", "release 2"; "right press 1" uses the right button.
+void gesture(QWidget* form, const QStringList& steps) {
+    QTreeWidget* list = pictureList(form);
+    for (const QString& step : steps) {
+        const QStringList words = step.split(' ');
+        const bool right = words.first() == "right";
+        const QString action = words.at(right ? 1 : 0);
+        const QPoint at = list->visualItemRect(list->topLevelItem(words.last().toInt())).center();
+        const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+        if (action == "press")
+            QTest::mousePress(list->viewport(), button, {}, at);
+        else if (action == "move")
+            QTest::mouseMove(list->viewport(), at);
+        else
+            QTest::mouseRelease(list->viewport(), button, {}, at);
+    }
+}
+
+// Whether a row of the picture list carries the focus mark across its
+// title: the top edge of the row's title cell is painted in another colour
+// than the list's background.
+bool titleMarked(QTreeWidget* list, int row) {
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    const int left = list->header()->sectionViewportPosition(1);
+    const int width = list->header()->sectionSize(1);
+    const QColor background = list->palette().color(QPalette::Base);
+    for (int y = rect.top(); y <= rect.top() + 1; ++y) {
+        for (int x = left + width / 4; x < left + width * 3 / 4; ++x) {
+            if (shown.pixelColor(x, y) != background)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The number of the entry the list highlights; empty when none.
+QString highlighted(QWidget* form) {
+    const QList<QTreeWidgetItem*> selected = pictureList(form)->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text(0);
 }
 
 void addRecord(Scene& scene, const QString& id, const QString& refId, const QString& name,
@@ -452,11 +496,12 @@ private slots:
         QCOMPARE(pictureList(book)->selectedItems().first()->text(0), QStringLiteral("3"));
         QCOMPARE(previewColour(book), QStringLiteral("blue"));
         QCOMPARE(buttons(book), QStringLiteral(".RD"));
-        // The title and number of the picture last clicked stay.
-        QCOMPARE(ImageTitle, QStringLiteral("two"));
-        QCOMPARE(SelectedImageId, QStringLiteral("2"));
+        // The neighbour shown is the picture Rename and Delete act on now.
+        QCOMPARE(ImageTitle, QStringLiteral("three"));
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
 
-        // The neighbour's record has gone behind the list's back.
+        // The neighbour's record has gone behind the list's back: it goes
+        // too, and the entry highlighted after it is shown.
         scene.boxes.clear();
         scene.db.run("DELETE FROM tblImages WHERE ImageID = '4'");
         choose(book, 1);
@@ -467,7 +512,10 @@ private slots:
                      {"Are you sure you want to delete the selected image?", "Image not found!"}));
         QCOMPARE(scene.boxes.shown().last().icon, msg::Icon::Exclamation);
         QCOMPARE(entries(book), QStringList{"1|one"});
-        QCOMPARE(previewColour(book), QStringLiteral("blue"));
+        QCOMPARE(highlighted(book), QStringLiteral("1"));
+        QCOMPARE(previewColour(book), QStringLiteral("red"));
+        QCOMPARE(SelectedImageId, QStringLiteral("1"));
+        QCOMPARE(ImageTitle, QStringLiteral("one"));
         QCOMPARE(buttons(book), QStringLiteral(".RD"));
 
         // An entry whose own record is gone goes without a word.
@@ -527,12 +575,26 @@ private slots:
         Scene scene;
         addStoredPicture(scene, "1", "one", Qt::red);
         addStoredPicture(scene, "2", "two", Qt::blue);
+        addStoredPicture(scene, "3", "three", Qt::green);
         QWidget* book = openForm(scene, true);
         book->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(book));
         QTreeWidget* list = pictureList(book);
-        list->setFocus(Qt::TabFocusReason);
+        auto* before = child<QWidget>(book, "chkRead");
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        // Nothing is picked yet, but the user sees where the focus is: on
+        // the first row, across it.
+        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(titleMarked(list, 0));
+        QVERIFY(!titleMarked(list, 1));
+
+        // The first Down picks that row rather than passing over it.
         QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(SelectedImageId, QStringLiteral("1"));
+        QCOMPARE(previewColour(book), QStringLiteral("red"));
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(SelectedImageId, QStringLiteral("2"));
         QCOMPARE(previewColour(book), QStringLiteral("blue"));
@@ -541,6 +603,121 @@ private slots:
         QCOMPARE(ImageTitle, QStringLiteral("one"));
         QCOMPARE(buttons(book), QStringLiteral(".RD"));
         QVERIFY(scene.boxes.shown().isEmpty());
+    }
+
+    void theHighlightedPictureIsTheOneShownAndDeleted_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("click") << QStringList{"press 2", "release 2"} << "3";
+        QTest::newRow("pressed on one, let go on another")
+            << QStringList{"press 1", "move 2", "release 2"} << "3";
+        QTest::newRow("pressed on the one shown, let go on another")
+            << QStringList{"press 0", "move 1", "release 1"} << "2";
+        QTest::newRow("dragged away and back")
+            << QStringList{"press 1", "move 2", "move 1", "release 1"} << "2";
+        QTest::newRow("right button") << QStringList{"right press 2", "right release 2"} << "3";
+    }
+    void theHighlightedPictureIsTheOneShownAndDeleted() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, chosen);
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        addStoredPicture(scene, "2", "two", Qt::green);
+        addStoredPicture(scene, "3", "three", Qt::blue);
+        QWidget* book = openForm(scene, true);
+        choose(book, 0);
+        QCOMPARE(previewColour(book), QStringLiteral("red"));
+
+        gesture(book, steps);
+        const QMap<QString, QPair<QString, QString>> pictures{{"2", {"two", "green"}},
+                                                              {"3", {"three", "blue"}}};
+        QCOMPARE(highlighted(book), chosen);
+        QCOMPARE(SelectedImageId, chosen);
+        QCOMPARE(ImageTitle, pictures[chosen].first);
+        QCOMPARE(previewColour(book), pictures[chosen].second);
+        QVERIFY(scene.boxes.shown().isEmpty());
+
+        // What the user was shown is what goes.
+        scene.boxes.answer(msg::Answer::Yes);
+        click(book, "btnDelete");
+        QStringList left{"1", "2", "3"};
+        left.removeOne(chosen);
+        QCOMPARE(scene.db.column("SELECT ImageID FROM tblImages ORDER BY rowid"), left);
+    }
+
+    void aDragSaysNothingOfTheEntriesItPassesOver() {
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        addStoredPicture(scene, "2", "two", Qt::green);
+        addStoredPicture(scene, "3", "three", Qt::blue);
+        addStoredPicture(scene, "4", "four", Qt::white);
+        QWidget* book = openForm(scene, true);
+        scene.db.run("DELETE FROM tblImages WHERE ImageID = '2'");
+        choose(book, 0);
+        gesture(book, {"press 0", "move 1", "move 2", "release 2"});
+        QVERIFY(scene.boxes.shown().isEmpty());
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
+        QCOMPARE(previewColour(book), QStringLiteral("blue"));
+
+        // Let go on the entry whose record is gone: it goes, and the entry
+        // highlighted in its place is the one shown.
+        choose(book, 3);
+        gesture(book, {"press 3", "move 2", "move 1", "release 1"});
+        QCOMPARE(scene.boxes.texts(), QStringList{"Image not found!"});
+        QCOMPARE(entries(book), QStringList({"1|one", "3|three", "4|four"}));
+        QCOMPARE(highlighted(book), QStringLiteral("3"));
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
+        QCOMPARE(ImageTitle, QStringLiteral("three"));
+        QCOMPARE(previewColour(book), QStringLiteral("blue"));
+
+        // The same from the entry shown onto the last one: the one before
+        // it stays highlighted, though nothing is left under the mouse.
+        scene.boxes.clear();
+        scene.db.run("DELETE FROM tblImages WHERE ImageID = '4'");
+        gesture(book, {"press 1", "move 2", "release 2"});
+        QCOMPARE(scene.boxes.texts(), QStringList{"Image not found!"});
+        QCOMPARE(entries(book), QStringList({"1|one", "3|three"}));
+        QCOMPARE(highlighted(book), QStringLiteral("3"));
+        QCOMPARE(SelectedImageId, QStringLiteral("3"));
+        QCOMPARE(previewColour(book), QStringLiteral("blue"));
+    }
+
+    void renameAndDeleteActOnlyOnAnEntryOfTheOpenList() {
+        Scene scene;
+        scene.db.addBook(3, "Dune", "111");
+        scene.db.addBook(4, "Emma", "222");
+        addStoredPicture(scene, "1", "Dune's cover", Qt::red);
+        addRecord(scene, "2", "4", "Emma's cover", makePicture(images() + "2.jpg", Qt::blue));
+        QWidget* book = scene.openDetail("3");
+        choose(book, 0);
+        QCOMPARE(SelectedImageId, QStringLiteral("1"));
+        click(book, "btnCancel");
+        QTRY_VERIFY(!formLoaded<frmBookData>());
+
+        // Another book, nothing highlighted: a cancelled Load Image enables
+        // the buttons, but there is no picture for them to act on.
+        book = scene.openDetail("4");
+        scene.dialogs.cancel();
+        click(book, "btnLoadImage");
+        QCOMPARE(buttons(book), QStringLiteral(".RD"));
+        click(book, "btnRename");
+        QVERIFY(!formLoaded<frmEditNameB>() || !form<frmEditNameB>()->isVisible());
+        QVERIFY(book->isEnabled());
+        click(book, "btnDelete");
+        QVERIFY(scene.boxes.shown().isEmpty());
+        QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages ORDER BY rowid"),
+                 QStringList({"Dune's cover", "Emma's cover"}));
+
+        // Once chosen, the book's own picture is the one renamed.
+        choose(book, 0);
+        click(book, "btnRename");
+        auto* dialog = form<frmEditNameB>();
+        QCOMPARE(text(dialog, "txtName"), QStringLiteral("Emma's cover"));
+        type(dialog, "txtName", "Emma, front");
+        click(dialog, "btnSave");
+        QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages ORDER BY rowid"),
+                 QStringList({"Dune's cover", "Emma, front"}));
+        QCOMPARE(entries(book), QStringList{"2|Emma, front"});
     }
 
     void refreshListShowsTheBooksPicturesOnce() {
@@ -616,16 +793,34 @@ private slots:
         QCOMPARE(pictureList(book)->selectedItems().first()->text(0), QStringLiteral("1"));
     }
 
+    void renameAfterADeleteRenamesTheNeighbourShown() {
+        Scene scene;
+        addStoredPicture(scene, "1", "one", Qt::red);
+        addStoredPicture(scene, "2", "two", Qt::green);
+        QWidget* book = openForm(scene, true);
+        choose(book, 0);
+        scene.boxes.answer(msg::Answer::Yes);
+        click(book, "btnDelete");
+        QCOMPARE(previewColour(book), QStringLiteral("green"));
+        click(book, "btnRename");
+        auto* dialog = form<frmEditNameB>();
+        QCOMPARE(text(dialog, "txtName"), QStringLiteral("two"));
+        type(dialog, "txtName", "changed");
+        click(dialog, "btnSave");
+        QVERIFY(book->isEnabled());
+        QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages"), QStringList{"changed"});
+        QCOMPARE(entries(book), QStringList{"2|changed"});
+        QCOMPARE(ImageTitle, QStringLiteral("changed"));
+    }
+
     void renameOfAPictureThatIsGoneDoesNothing() {
         Scene scene;
         addStoredPicture(scene, "1", "one", Qt::red);
         addStoredPicture(scene, "2", "two", Qt::red);
         QWidget* book = openForm(scene, true);
         choose(book, 0);
-        scene.boxes.answer(msg::Answer::Yes);
-        click(book, "btnDelete");
-        scene.boxes.clear();
-        // "two" is selected now, but the picture last clicked was "one".
+        // The record goes behind the list's back.
+        scene.db.run("DELETE FROM tblImages WHERE ImageID = '1'");
         click(book, "btnRename");
         auto* dialog = form<frmEditNameB>();
         QCOMPARE(text(dialog, "txtName"), QStringLiteral("one"));
@@ -641,7 +836,7 @@ private slots:
         click(dialog, "btnCancel");
         QVERIFY(book->isEnabled());
         QTRY_VERIFY(!formLoaded<frmEditNameB>());
-        QCOMPARE(entries(book), QStringList{"2|two"});
+        QCOMPARE(entries(book), QStringList({"1|one", "2|two"}));
         QCOMPARE(scene.db.column("SELECT ImageName FROM tblImages"), QStringList{"two"});
         QCOMPARE(ImageTitle, QStringLiteral("one"));
     }

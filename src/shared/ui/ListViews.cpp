@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QTreeView>
 
@@ -62,7 +64,37 @@ private:
     bool fitting_ = false;
 };
 
+class FirstKeyPick : public QObject {
+public:
+    explicit FirstKeyPick(QAbstractItemView* view) : QObject(view), view_(view) {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            QItemSelectionModel* selection = view_->selectionModel();
+            const QModelIndex marked = view_->currentIndex();
+            if ((key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Space) && selection &&
+                !selection->hasSelection() && marked.isValid()) {
+                selection->select(marked,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
 } // namespace
+
+void pickMarkedEntryWithFirstKey(QAbstractItemView* view) {
+    new FirstKeyPick(view);
+}
 
 void setUpListView(QAbstractItemView* view) {
     view->setTabKeyNavigation(false);

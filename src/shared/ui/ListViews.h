@@ -12,4 +12,9 @@ namespace tome::ui {
 // scroll bar shows while the columns fit.
 void setUpListView(QAbstractItemView* view);
 
+// With nothing picked, a list still marks one entry as current (the first,
+// once the keyboard brings the focus in). The first arrow key or Space picks
+// that entry rather than passing over it to the next one.
+void pickMarkedEntryWithFirstKey(QAbstractItemView* view);
+
 } // namespace tome::ui

@@ -8,6 +8,7 @@
 #include "forms/DefaultButton.h"
 #include "forms/frmEditName.h"
 #include "forms/frmPicture.h"
+#include "forms/PictureList.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureStore.h"
 #include "records/BookRecord.h"
@@ -292,6 +293,11 @@ void BookForm::loadPictureList() {
 
 void BookForm::btnRename_Click() {
     runGuarded([this] {
+        // Only the picture this list highlights and shows is renamed. With
+        // none highlighted, SelectedImageId may still name a picture of
+        // the book opened before, which this list does not even show.
+        if (!pictures_->hasChosenEntry())
+            return;
         EditNameDialog* dialog = traits_.renameDialog();
         // The list shows the new title before the form is handed back.
         connect(dialog, &EditNameDialog::renamed, this, &BookForm::RefreshList);

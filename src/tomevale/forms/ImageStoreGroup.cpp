@@ -4,6 +4,7 @@
 #include "app/modVariables.h"
 #include "FileCopy.h"
 #include "forms/Controls.h"
+#include "forms/PictureList.h"
 #include "forms/PicturePlaceholder.h"
 #include "forms/PicturePreview.h"
 #include "pictures/PictureFiles.h"
@@ -15,7 +16,6 @@
 #include "ui/ListViews.h"
 #include "ui/Twips.h"
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,12 +42,16 @@ ImageStoreControls buildImageStore(QWidget* form) {
     c.GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
     c.GroupBox4->setGeometry(twRect(5880, 120, 4815, 6735));
 
-    c.livImage = new QTreeWidget(c.GroupBox4);
+    c.livImage = new PictureList(c.GroupBox4);
     c.livImage->setObjectName(QStringLiteral("livImage"));
     c.livImage->setGeometry(twRect(240, 360, 2895, 2295));
     c.livImage->setRootIsDecorated(false);
     c.livImage->setColumnCount(0);
     setUpListView(c.livImage);
+    pickMarkedEntryWithFirstKey(c.livImage);
+    // The focus mark spans the row, not just the number, as in the other
+    // lists.
+    c.livImage->setAllColumnsShowFocus(true);
 
     c.btnLoadImage = button(c.GroupBox4, "btnLoadImage", QStringLiteral("&Load Image"), 360, true);
     c.btnTakeSanpshot =
@@ -98,29 +102,16 @@ ImageStore::ImageStore(QWidget* form, const ImageStoreControls& controls,
     // Rows are one line each; telling the view so keeps a long list quick.
     c_.livImage->setUniformRowHeights(true);
     c_.livImage->setSelectionMode(QAbstractItemView::SingleSelection);
-    c_.livImage->viewport()->installEventFilter(this);
 
     connect(c_.btnLoadImage, &QPushButton::clicked, this, &ImageStore::btnLoadImage_Click);
     connect(c_.btnSaveImage, &QPushButton::clicked, this, &ImageStore::btnSaveImage_Click);
     connect(c_.btnDelete, &QPushButton::clicked, this, &ImageStore::btnDelete_Click);
-    // A click chooses the entry under the mouse when the button is let go;
-    // the arrow keys choose the entry they move to.
-    connect(c_.livImage, &QTreeWidget::itemClicked, this, [this] { livImage_ItemSelect(); });
-    connect(c_.livImage, &QTreeWidget::itemSelectionChanged, this, [this] {
-        if (!changingList_ && !mouseDown_)
+    // The entry highlighted is always the one shown, whatever moved the
+    // highlight: the list reports each choice once it is made.
+    connect(c_.livImage, &PictureList::chosen, this, [this] {
+        if (!changingList_)
             livImage_ItemSelect();
     });
-}
-
-bool ImageStore::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == c_.livImage->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::MouseButtonDblClick)
-            mouseDown_ = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            mouseDown_ = false;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void ImageStore::RefreshList(const QString& bookNo) {
@@ -200,16 +191,7 @@ void ImageStore::btnSaveImage_Click() {
 
 void ImageStore::livImage_ItemSelect() {
     runGuarded([this] {
-        if (QTreeWidgetItem* entry = selectedEntry()) {
-            if (const auto record = pictureStore().find(entry->text(0))) {
-                showStoredPicture(record->imageLocation);
-                ImageTitle = record->imageName;
-                SelectedImageId = record->imageId;
-            } else {
-                imageNotFound();
-                removeEntry(entry);
-            }
-        }
+        showSelectedEntry(pictureStore());
         enableRenameAndDeleteWhileListed();
     });
 }
@@ -226,20 +208,15 @@ void ImageStore::btnDelete_Click() {
         store.remove(entry->text(0));
         removeEntry(entry);
         c_.btnSaveImage->setEnabled(false);
-        if (c_.livImage->topLevelItemCount() > 0) {
-            if (QTreeWidgetItem* next = selectedEntry()) {
-                if (const auto record = store.find(next->text(0))) {
-                    showStoredPicture(record->imageLocation);
-                } else {
-                    imageNotFound();
-                    removeEntry(next);
-                }
-            }
-        } else {
+        showSelectedEntry(store);
+        if (c_.livImage->topLevelItemCount() == 0)
             showDefaultPicture();
-        }
         enableRenameAndDeleteWhileListed();
     });
+}
+
+bool ImageStore::hasChosenEntry() const {
+    return selectedEntry() != nullptr;
 }
 
 void ImageStore::takeSnapshot(const QImage& frame) {
@@ -265,6 +242,19 @@ void ImageStore::removeEntry(QTreeWidgetItem* entry) {
     const int count = list->topLevelItemCount();
     if (count > 0)
         list->setCurrentItem(list->topLevelItem(qMin(index, count - 1)));
+}
+
+void ImageStore::showSelectedEntry(const pictures::PictureStore& store) {
+    while (QTreeWidgetItem* entry = selectedEntry()) {
+        if (const auto record = store.find(entry->text(0))) {
+            showStoredPicture(record->imageLocation);
+            ImageTitle = record->imageName;
+            SelectedImageId = record->imageId;
+            return;
+        }
+        imageNotFound();
+        removeEntry(entry);
+    }
 }
 
 void ImageStore::setRenameAndDelete(bool enabled) {

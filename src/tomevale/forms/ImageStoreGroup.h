@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class PictureList;
 class QGroupBox;
 class QImage;
 class QTreeWidgetItem;
@@ -17,7 +18,7 @@ class QWidget;
 // save, rename and delete buttons disabled, and the placeholder picture.
 struct ImageStoreControls {
     QGroupBox* GroupBox4 = nullptr;
-    QTreeWidget* livImage = nullptr;
+    PictureList* livImage = nullptr;
     QPushButton* btnLoadImage = nullptr;
     QPushButton* btnTakeSanpshot = nullptr;
     QPushButton* btnSaveImage = nullptr;
@@ -34,7 +35,10 @@ void setImageListColumns(QTreeWidget* livImage);
 
 namespace tome {
 class CommonDialog;
+namespace pictures {
+class PictureStore;
 }
+} // namespace tome
 
 // What the "Image Store" group does, the same on both book forms: load a
 // picture file into the preview, store it under the next picture number,
@@ -54,23 +58,29 @@ public:
 
     void btnLoadImage_Click();
     void btnSaveImage_Click();
-    // The list's selected entry was chosen, by a click or the keyboard.
+    // The list's selected entry was chosen, by the mouse or the keyboard.
     void livImage_ItemSelect();
     void btnDelete_Click();
+    // Whether the list highlights an entry: the picture shown, which
+    // SelectedImageId and ImageTitle name, and the only one Rename and
+    // Delete may act on.
+    bool hasChosenEntry() const;
     // A webcam frame becomes the picture waiting to be stored: written as
     // the snapshot file, shown as read back from it, and "&Save Image"
     // enabled. Throws when the file cannot be written or read back; the
     // preview and "&Save Image" are then as they were.
     void takeSnapshot(const QImage& frame);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QTreeWidgetItem* selectedEntry() const;
     // Removes an entry and selects its neighbour, the next one if there is
     // one, else the one before.
     void removeEntry(QTreeWidgetItem* entry);
+    // Shows the selected entry's picture and makes it the one SelectedImageId
+    // and ImageTitle name. An entry whose record is gone is removed with
+    // "Image not found!", and the neighbour selected in its place is shown
+    // in turn.
+    void showSelectedEntry(const tome::pictures::PictureStore& store);
     void setRenameAndDelete(bool enabled);
     void enableRenameAndDeleteWhileListed();
     QSize previewSize() const;
@@ -86,6 +96,4 @@ private:
     std::function<QString()> bookNo_;
     // The list is being changed by the store itself, not chosen from.
     bool changingList_ = false;
-    // A mouse button is down on the list: its choice comes with the click.
-    bool mouseDown_ = false;
 };

@@ -13,7 +13,6 @@
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,7 +119,7 @@ void RefListForm::build() {
     // at once.
     ListBox->setUniformItemSizes(true);
     connect(ListBox, &QListWidget::itemSelectionChanged, this, &RefListForm::ListBox_Select);
-    ListBox->installEventFilter(this);
+    pickMarkedEntryWithFirstKey(ListBox);
 
     Label2 = makeLabel(this, "Label2", QStringLiteral("Name"), at.nameLabel);
     txtName = makeLineEdit(this, "txtName", at.name);
@@ -168,21 +167,6 @@ void RefListForm::build() {
 
     makeFixedDialog(this, twSize(at.clientWidth, at.clientHeight), false);
     centreOnScreen(this);
-}
-
-bool RefListForm::eventFilter(QObject* watched, QEvent* event) {
-    // With no entry picked, the list still marks one as current (the first,
-    // once it has the focus); the first arrow key picks that one rather than
-    // passing over it.
-    if (watched == ListBox && event->type() == QEvent::KeyPress &&
-        ListBox->selectedItems().isEmpty() && ListBox->currentItem()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Space) {
-            ListBox->currentItem()->setSelected(true);
-            return true;
-        }
-    }
-    return ChildForm::eventFilter(watched, event);
 }
 
 void RefListForm::LoadDetails() {

@@ -46,7 +46,6 @@ public:
 
 protected:
     explicit RefListForm(const RefListTraits& traits);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ListBox_Select();
