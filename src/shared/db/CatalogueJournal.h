@@ -20,8 +20,10 @@ bool hasHotJournal(const QString& database);
 int hotJournalPageSize(const QString& database);
 
 // The name a restore gives the replaced catalogue's journal while it puts
-// the new file in place. It names the replaced file, so that a restore cut
-// short can tell whether the catalogue was replaced.
+// the new file in place. It names the replaced file by its first page, so
+// that a restore cut short can tell whether the catalogue was replaced, also
+// in a copy of the folder. A backup of the same catalogue taken earlier has
+// the same key and salt but not the same first page.
 QString asideJournalPath(const QString& database);
 
 // Whether a restore under way holds the database's journal aside (see
@@ -30,7 +32,8 @@ bool restoreUnderWay(const QString& database);
 
 // Settles what a restore cut short left behind: a journal moved aside goes
 // back beside its catalogue when that catalogue was not replaced, and is
-// removed when it was. A journal a running restore holds (JournalHold) is
+// removed when it was; a copy named for the rename ("Data_Main.mdb.staged0")
+// is removed. What a running restore holds (JournalHold, StagedCopy) is
 // passed over: that restore is not cut short. Run at the start of every
 // program before the catalogue is opened or copied. Throws DbError when a
 // journal that belongs to the catalogue cannot be put back.
