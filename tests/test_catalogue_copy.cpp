@@ -192,6 +192,40 @@ private slots:
         QCOMPARE(bookCount(backup), 5);
     }
 
+    // Another catalogue's journal is never played back onto this one: the
+    // catalogue beside it is at rest and is copied. A journal that is, or
+    // may be, its own is a change under way: the backup waits, then gives
+    // up.
+    void backupJudgesAJournalByWhoseItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("another catalogue's") << "another" << true;
+        QTest::newRow("its own") << "own" << false;
+        QTest::newRow("not shown to be its own") << "spilled" << false;
+    }
+    void backupJudgesAJournalByWhoseItIs() {
+        QFETCH(QString, kind);
+        QFETCH(bool, copied);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 30);
+        if (kind == QLatin1String("another"))
+            writeFile(journalPath(folder.database()), anotherCataloguesJournal(60));
+        else
+            interruptChange(folder.database(), kind == QLatin1String("own"));
+        const QByteArray catalogue = fileBytes(folder.database());
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        if (copied) {
+            backupCatalogue(folder.database(), backup, quickRetry(1));
+            QCOMPARE(fileBytes(backup), catalogue);
+            QCOMPARE(bookCount(backup), 30);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                     backupCatalogue(folder.database(), backup, quickRetry(2)));
+            QVERIFY(!QFile::exists(backup));
+        }
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+    }
+
     // A backup holds the whole catalogue: it is no more readable to others
     // than the catalogue, whatever the umask or the file it replaces; a
     // restored catalogue keeps the rights the catalogue had.

@@ -183,6 +183,62 @@ private slots:
         QCOMPARE(bookCount(folder.database()), 60);
     }
 
+    // Opening the catalogue plays a hot journal back before anything can be
+    // checked: one that is not shown to be the catalogue's own (by page 1,
+    // which holds its salt, among the records SQLite would put back before
+    // a torn one) is refused with the start-up error and the catalogue's
+    // bytes stay as they were. Another catalogue's journal would overwrite
+    // its pages and cut or grow it to the other's size.
+    void journalNotShownToBeTheCataloguesIsNeverPlayedBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("its own, page 1 among later records") << "own" << true;
+        QTest::newRow("another catalogue's") << "another" << false;
+        QTest::newRow("another catalogue's, a record before page 1 torn")
+            << "another, torn before" << false;
+        QTest::newRow("its own, page 1 torn") << "own, page 1 torn" << false;
+        QTest::newRow("its own, a record before page 1 torn") << "own, torn before" << false;
+        QTest::newRow("a change that wrote pages before page 1") << "spilled" << false;
+    }
+    void journalNotShownToBeTheCataloguesIsNeverPlayedBack() {
+        QFETCH(QString, kind);
+        QFETCH(bool, starts);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 60);
+        const QString journal = catalogue::journalPath(folder.database());
+        if (kind.startsWith(QLatin1String("another"))) {
+            writeFile(journal, anotherCataloguesJournal(200));
+        } else {
+            interruptChange(folder.database(), kind != QLatin1String("spilled"));
+        }
+        QByteArray bytes = fileBytes(journal);
+        const QList<JournalRecord> records = journalRecords(bytes);
+        qsizetype firstPage = -1;
+        for (qsizetype i = 0; i < records.size() && firstPage < 0; ++i)
+            firstPage = records[i].page == 1 ? i : -1;
+        QCOMPARE(firstPage < 0, kind == QLatin1String("spilled"));
+        QVERIFY(firstPage != 0); // pages go into the journal before page 1
+        if (kind.endsWith(QLatin1String("torn before")))
+            tearRecord(bytes, records[firstPage - 1]);
+        else if (kind.endsWith(QLatin1String("page 1 torn")))
+            tearRecord(bytes, records[firstPage]);
+        writeFile(journal, bytes);
+        const QByteArray catalogue = fileBytes(folder.database());
+
+        const StartRun run = runStartup(folder.path(), lockFile());
+        if (starts) {
+            QCOMPARE(run.code, 0);
+            QVERIFY(!QFile::exists(journal));
+            QCOMPARE(bookCount(folder.database()), 60);
+            return;
+        }
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QCOMPARE(fileBytes(journal), bytes);
+        QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+    }
+
     void badCatalogueShowsErrorBoxAndTouchesNothing_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing") << "missing";

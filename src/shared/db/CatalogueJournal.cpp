@@ -1,6 +1,7 @@
 #include "db/CatalogueJournal.h"
 
 #include "db/DbError.h"
+#include "db/JournalPlayback.h"
 #include "FolderSteps.h"
 
 #include <cerrno>
@@ -69,6 +70,36 @@ int hotJournalPageSize(const QString& database) {
         return 0;
     return int((quint32(header[24]) << 24) | (quint32(header[25]) << 16) |
                (quint32(header[26]) << 8) | quint32(header[27]));
+}
+
+JournalOwner hotJournalOwner(const QString& database) {
+    const JournalPlayback playback = readPlayback(journalPath(database));
+    if (!playback.hot)
+        return JournalOwner::NoHotJournal;
+    QFile file(database);
+    const QByteArray salt = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+    if (!playback.accepted || playback.firstPageStarts.isEmpty() || salt.size() != 16)
+        return JournalOwner::Unproven;
+    for (const QByteArray& start : playback.firstPageStarts) {
+        if (start != salt)
+            return JournalOwner::AnotherCatalogue;
+    }
+    return JournalOwner::ThisCatalogue;
+}
+
+void refuseJournalNotItsOwn(const QString& database) {
+    switch (hotJournalOwner(database)) {
+    case JournalOwner::NoHotJournal:
+    case JournalOwner::ThisCatalogue:
+        return;
+    case JournalOwner::AnotherCatalogue:
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The journal beside the catalogue belongs to "
+                                                      "another catalogue; it is not played back."));
+    case JournalOwner::Unproven:
+        break;
+    }
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The journal beside the catalogue cannot be "
+                                                  "shown to be its own; it is not played back."));
 }
 
 namespace {

@@ -91,6 +91,10 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         pageSizes = {kNewPageSize, kFirstPageSize};
     else
         pageSizes = {kFirstPageSize, kNewPageSize};
+    // Opening plays a hot journal back before anything can be checked: one
+    // that is not the catalogue's own would overwrite it.
+    if (mode != OpenMode::ReadOnlyAsIs)
+        catalogue::refuseJournalNotItsOwn(path);
     // A journal to play back names the page size itself; played back with
     // the other size it would be misread (SQLCipher even crashes on it).
     const int journalPages =
@@ -109,8 +113,14 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     // A save is reported done only once it is on the disk: with EXTRA the
     // removal of the journal that commits it is made durable too, so a power
     // loss after the message never rolls the save back.
-    if (mode != OpenMode::ReadOnlyAsIs)
+    if (mode != OpenMode::ReadOnlyAsIs) {
         sqlite3_exec(db.get(), "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+        // A change writes no page into the file before its commit, and the
+        // commit puts page 1 (the change counter) into the journal first: so
+        // every journal left to be played back holds page 1, which tells
+        // this catalogue's journal from another's (hotJournalOwner()).
+        sqlite3_exec(db.get(), "PRAGMA cache_spill = OFF", nullptr, nullptr, nullptr);
+    }
     sqlite3_busy_timeout(db.get(), 2000);
     static std::atomic<quint64> opened{0};
     db_ = db.release();

@@ -92,7 +92,12 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
     // be put back by the settling, after which it is a hot journal.
     const auto atRest = [&] {
         catalogue::settleInterruptedRestore(database);
-        return !catalogue::hasHotJournal(database) && !catalogue::restoreUnderWay(database);
+        // Another catalogue's journal is never played back onto this one,
+        // which is at rest beside it; a journal that may be its own is not.
+        const catalogue::JournalOwner journal = catalogue::hotJournalOwner(database);
+        return (journal == catalogue::JournalOwner::NoHotJournal ||
+                journal == catalogue::JournalOwner::AnotherCatalogue) &&
+               !catalogue::restoreUnderWay(database);
     };
     for (int attempt = 1;; ++attempt) {
         if (atRest()) {
