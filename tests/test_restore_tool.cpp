@@ -246,10 +246,13 @@ private slots:
         }
         const QByteArray chosenBytes = fileBytes(chosen);
 
+        const LogCapture log;
         const RestoreRun run(chosen);
         const ToolWatch& watch = run.watch;
         QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
         QCOMPARE(watch.ends, QList<int>{1});
+        QCOMPARE(log.warnings(QStringLiteral("tomevale.restore")).size(), 1);
+        QVERIFY(!log.all().contains(TempAppFolder::password()));
         QCOMPARE(fileBytes(folder.database()), catalogue);
         QCOMPARE(fileBytes(tools::journalPath(folder.database())), hotJournalBytes());
         QCOMPARE(fileBytes(chosen), chosenBytes); // the check writes nothing
@@ -273,9 +276,14 @@ private slots:
         {
             SingleInstance running(lock);
             QVERIFY(running.tryAcquire());
+            const LogCapture log;
             const RestoreRun run(backup);
             const ToolWatch& watch = run.watch;
             QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+            // The box shows only the code; the cause goes to the standard
+            // error stream.
+            QCOMPARE(log.warnings(QStringLiteral("tomevale.restore")),
+                     QStringList{"The restore failed: The catalogue is in use."});
             QCOMPARE(watch.ends, QList<int>{1});
             QCOMPARE(fileBytes(folder.database()), catalogue);
             QVERIFY(watch.writes.isEmpty());

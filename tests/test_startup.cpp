@@ -18,6 +18,7 @@
 #include "TestSupport.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,20 @@ struct Watch {
         setEndHandler({});
     }
 };
+
+// An authorizer on every new connection that makes SQLite pass over any
+// setting of the durability level without a word, as it may.
+int ignoreDurabilitySettings(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_set_authorizer(
+        db,
+        [](void*, int action, const char* pragma, const char* value, const char*, const char*) {
+            const bool setsDurability =
+                action == SQLITE_PRAGMA && pragma && value && qstricmp(pragma, "synchronous") == 0;
+            return setsDurability ? SQLITE_IGNORE : SQLITE_OK;
+        },
+        nullptr);
+    return SQLITE_OK;
+}
 
 void closeAllForms() {
     if (formLoaded<frmSplash>())
@@ -191,18 +206,21 @@ private slots:
     // its pages and cut or grow it to the other's size.
     void journalNotShownToBeTheCataloguesIsNeverPlayedBack_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("starts");
-        QTest::newRow("its own, page 1 among later records") << "own" << true;
-        QTest::newRow("another catalogue's") << "another" << false;
+        QTest::addColumn<QString>("cause"); // logged when the start refuses
+        const QString another = QStringLiteral("belongs to another catalogue");
+        const QString unproven = QStringLiteral("cannot be shown to be its own");
+        QTest::newRow("its own, page 1 among later records") << "own" << QString();
+        QTest::newRow("another catalogue's") << "another" << another;
         QTest::newRow("another catalogue's, a record before page 1 torn")
-            << "another, torn before" << false;
-        QTest::newRow("its own, page 1 torn") << "own, page 1 torn" << false;
-        QTest::newRow("its own, a record before page 1 torn") << "own, torn before" << false;
-        QTest::newRow("a change that wrote pages before page 1") << "spilled" << false;
+            << "another, torn before" << unproven;
+        QTest::newRow("its own, page 1 torn") << "own, page 1 torn" << unproven;
+        QTest::newRow("its own, a record before page 1 torn") << "own, torn before" << unproven;
+        QTest::newRow("a change that wrote pages before page 1") << "spilled" << unproven;
     }
     void journalNotShownToBeTheCataloguesIsNeverPlayedBack() {
         QFETCH(QString, kind);
-        QFETCH(bool, starts);
+        QFETCH(QString, cause);
+        const bool starts = cause.isEmpty();
         TempAppFolder folder;
         addBooks(folder.database(), 1, 60);
         const QString journal = catalogue::journalPath(folder.database());
@@ -237,20 +255,36 @@ private slots:
         QCOMPARE(fileBytes(folder.database()), catalogue);
         QCOMPARE(fileBytes(journal), bytes);
         QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+        // The cause is on the standard error stream, the password is not.
+        QVERIFY2(run.log.contains(QLatin1String("tomevale.startup: The start failed: ")) &&
+                     run.log.contains(cause),
+                 qPrintable(run.log));
+        QVERIFY(!run.log.contains(TempAppFolder::password()));
     }
 
+    // The box shows only the start-up's code; the cause goes to the
+    // standard error stream under "tomevale.startup", without the password.
     void badCatalogueShowsErrorBoxAndTouchesNothing_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("zero-length") << "zero";
-        QTest::newRow("garbage") << "garbage";
-        QTest::newRow("other password") << "password";
-        QTest::newRow("plain database") << "plain";
-        QTest::newRow("wrong tables") << "tables";
-        QTest::newRow("no password setting") << "nosetting";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("zero-length") << "zero"
+                                     << "the table tblBookData is missing";
+        QTest::newRow("garbage") << "garbage"
+                                 << "is not a database";
+        QTest::newRow("other password") << "password"
+                                        << "is not a database";
+        QTest::newRow("plain database") << "plain"
+                                        << "is not a database";
+        QTest::newRow("wrong tables") << "tables"
+                                      << "the table tblBookData is missing";
+        QTest::newRow("no password setting") << "nosetting"
+                                             << "password is not set";
     }
     void badCatalogueShowsErrorBoxAndTouchesNothing() {
         QFETCH(QString, kind);
+        QFETCH(QString, cause);
         TempAppFolder folder(TempAppFolder::Catalogue::None);
         const QString db = folder.database();
         if (kind == QLatin1String("zero")) {
@@ -276,6 +310,7 @@ private slots:
         const QByteArray before = fileBytes(db);
 
         Watch watch;
+        const LogCapture log;
         SingleInstance instance(lockFile());
         QCOMPARE(Main(instance), StartResult::Failed);
 
@@ -292,6 +327,34 @@ private slots:
         QCOMPARE(QFile::exists(db), existed);
         QCOMPARE(fileBytes(db), before);
         QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
+        const QStringList causes = log.warnings(QStringLiteral("tomevale.startup"));
+        QCOMPARE(causes.size(), 1);
+        QVERIFY2(causes.first().contains(cause), qPrintable(causes.first()));
+        QVERIFY(!log.all().contains(TempAppFolder::password()));
+    }
+
+    // A save is reported done on the promise that it is on the disk, which
+    // rests on the durability level having taken effect: when SQLite passes
+    // over the setting, the start refuses with the cause.
+    void durabilityThatDoesNotTakeIsAStartupError() {
+        TempAppFolder folder;
+        const QByteArray before = fileBytes(folder.database());
+        const auto entry = reinterpret_cast<void (*)()>(&ignoreDurabilitySettings);
+        QCOMPARE(sqlite3_auto_extension(entry), SQLITE_OK);
+        const auto cancel = qScopeGuard([entry] { sqlite3_cancel_auto_extension(entry); });
+        Watch watch;
+        const LogCapture log;
+        SingleInstance instance(lockFile());
+        QCOMPARE(Main(instance), StartResult::Failed);
+        QCOMPARE(watch.boxes.texts(),
+                 QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QVERIFY(watch.writes.isEmpty());
+        QVERIFY(!formLoaded<frmSplash>());
+        const QStringList causes = log.warnings(QStringLiteral("tomevale.startup"));
+        QCOMPARE(causes.size(), 1);
+        QVERIFY2(causes.first().contains(QLatin1String("PRAGMA synchronous = EXTRA")),
+                 qPrintable(causes.first()));
+        QCOMPARE(fileBytes(folder.database()), before);
     }
 
     void unwritableSettingsStoreIsAStartupError() {

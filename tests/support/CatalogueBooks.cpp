@@ -100,6 +100,7 @@ StartRun runStartup(const QString& appFolder, const QString& lockFile, std::opti
     run.code = process.exitCode();
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     run.boxes = out.split(QChar(0x1e), Qt::SkipEmptyParts);
+    run.log = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
 

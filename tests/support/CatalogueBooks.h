@@ -45,6 +45,7 @@ void tearRecord(QByteArray& journal, const JournalRecord& record);
 struct StartRun {
     int code = -1; // 0 running, 1 start-up error, 2 second copy
     QStringList boxes;
+    QString log; // what it wrote to the standard error stream
 };
 // A configuration folder given is the child's per-user settings store.
 StartRun runStartup(const QString& appFolder, const QString& lockFile,
