@@ -116,8 +116,6 @@ private slots:
         QVERIFY(watch.writes.isEmpty()); // the backup writes no installation record
     }
 
-    // From the dialog on, any failure ends the program with the error box;
-    // an old file at the chosen name stays as it was.
     // The backup copies whatever is on disk and never asks whether the
     // catalogue program runs: it goes ahead beside a running copy and
     // leaves that copy's lock alone.
@@ -137,18 +135,27 @@ private slots:
         QCOMPARE(running.finish().code, 0);
     }
 
+    // From the dialog on, any failure ends the program with the error box;
+    // an old file at the chosen name stays as it was. The box shows only
+    // the code; the cause goes to the standard error stream under
+    // "tomevale.backup".
     void failureEndsWithTheErrorBox_data() {
         QTest::addColumn<bool>("catalogue");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("journal");
-        QTest::newRow("catalogue missing") << false << "books.bdb" << false;
-        QTest::newRow("folder of the backup missing") << true << "gone/books.bdb" << false;
-        QTest::newRow("catalogue in the middle of a change") << true << "books.bdb" << true;
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("catalogue missing")
+            << false << "books.bdb" << false << "The catalogue cannot be read";
+        QTest::newRow("folder of the backup missing")
+            << true << "gone/books.bdb" << false << "The copy cannot be written";
+        QTest::newRow("catalogue in the middle of a change")
+            << true << "books.bdb" << true << "The catalogue is being changed";
     }
     void failureEndsWithTheErrorBox() {
         QFETCH(bool, catalogue);
         QFETCH(QString, name);
         QFETCH(bool, journal);
+        QFETCH(QString, cause);
         TempAppFolder folder(catalogue ? TempAppFolder::Catalogue::Create
                                        : TempAppFolder::Catalogue::None);
         if (journal)
@@ -158,9 +165,13 @@ private slots:
         frmBackup window;
         ToolWatch watch(&window);
         watch.dialogs.pick(elsewhere.filePath(name));
+        const LogCapture log;
         pressBackupNow(window);
 
         QCOMPARE(watch.texts(), (QStringList{kImagesHint, errorBoxText(kBackupErrorCode)}));
+        const QStringList causes = log.warnings(QStringLiteral("tomevale.backup"));
+        QCOMPARE(causes.size(), 1);
+        QVERIFY2(causes.first().contains(cause), qPrintable(causes.first()));
         QCOMPARE(watch.boxes[1].request.icon, msg::Icon::Critical);
         QCOMPARE(watch.boxes[1].request.buttons, msg::Buttons::Ok);
         QCOMPARE(watch.ends, QList<int>{1});

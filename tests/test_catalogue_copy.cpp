@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "FileCopy.h"
+#include "FolderSteps.h"
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
 
@@ -191,6 +192,40 @@ private slots:
         QCOMPARE(bookCount(backup), 5);
     }
 
+    // Another catalogue's journal is never played back onto this one: the
+    // catalogue beside it is at rest and is copied. A journal that is, or
+    // may be, its own is a change under way: the backup waits, then gives
+    // up.
+    void backupJudgesAJournalByWhoseItIs_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("another catalogue's") << "another" << true;
+        QTest::newRow("its own") << "own" << false;
+        QTest::newRow("not shown to be its own") << "spilled" << false;
+    }
+    void backupJudgesAJournalByWhoseItIs() {
+        QFETCH(QString, kind);
+        QFETCH(bool, copied);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 30);
+        if (kind == QLatin1String("another"))
+            writeFile(journalPath(folder.database()), anotherCataloguesJournal(60));
+        else
+            interruptChange(folder.database(), kind == QLatin1String("own"));
+        const QByteArray catalogue = fileBytes(folder.database());
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        if (copied) {
+            backupCatalogue(folder.database(), backup, quickRetry(1));
+            QCOMPARE(fileBytes(backup), catalogue);
+            QCOMPARE(bookCount(backup), 30);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                     backupCatalogue(folder.database(), backup, quickRetry(2)));
+            QVERIFY(!QFile::exists(backup));
+        }
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+    }
+
     // A backup holds the whole catalogue: it is no more readable to others
     // than the catalogue, whatever the umask or the file it replaces; a
     // restored catalogue keeps the rights the catalogue had.
@@ -223,23 +258,30 @@ private slots:
     // The restore killed while it copies, or when the copy is on the disk
     // and the old journal moved aside but the rename not done: the next
     // start finds the old catalogue whole, with its journal played back,
-    // never a mix of the two and never the old file without its journal.
+    // never a mix of the two and never the old file without its journal;
+    // also when the folder was copied elsewhere meanwhile (every file under
+    // a new inode).
     void restoreKilledInEitherPhaseLeavesTheOldCatalogue_data() {
         QTest::addColumn<QString>("phase");
         QTest::addColumn<int>("copiedPercent");
         QTest::addColumn<bool>("hotJournal");
+        QTest::addColumn<bool>("folderCopied");
         for (const bool hot : {false, true}) {
             const char* journal = hot ? ", hot journal" : "";
             for (const int percent : {10, 50, 90})
-                QTest::addRow("copy %d%% done%s", percent, journal) << "copy" << percent << hot;
-            QTest::addRow("while the copy is checked%s", journal) << "check" << 100 << hot;
-            QTest::addRow("before the rename%s", journal) << "rename" << 100 << hot;
+                QTest::addRow("copy %d%% done%s", percent, journal)
+                    << "copy" << percent << hot << false;
+            QTest::addRow("while the copy is checked%s", journal) << "check" << 100 << hot << false;
+            for (const bool copied : {false, true})
+                QTest::addRow("before the rename%s%s", journal, copied ? ", folder copied" : "")
+                    << "rename" << 100 << hot << copied;
         }
     }
     void restoreKilledInEitherPhaseLeavesTheOldCatalogue() {
         QFETCH(QString, phase);
         QFETCH(int, copiedPercent);
         QFETCH(bool, hotJournal);
+        QFETCH(bool, folderCopied);
         const bool duringCopy = phase == QLatin1String("copy");
         TempAppFolder folder;
         addBooks(folder.database(), 1, 4);
@@ -281,15 +323,22 @@ private slots:
         }
         QCOMPARE(fileBytes(folder.database()), oldBytes);
 
+        QTemporaryDir copy;
+        QString started = folder.path();
+        if (folderCopied) {
+            for (const QString& name : filesIn(folder.path()))
+                writeFile(copy.filePath(name), fileBytes(folder.path() + u'/' + name));
+            started = copy.path();
+        }
+        const QString database = started + QStringLiteral("/Data_Main.mdb");
         QTemporaryDir locks;
-        const StartRun start = runStartup(folder.path(), locks.filePath(QStringLiteral("l")));
+        const StartRun start = runStartup(started, locks.filePath(QStringLiteral("l")));
         QCOMPARE(start.code, 0);
-        QCOMPARE(integrityOf(folder.database()), QStringLiteral("ok"));
-        QCOMPARE(bookCount(folder.database()), 44);
-        QCOMPARE(filesIn(folder.path()),
-                 (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
+        QCOMPARE(integrityOf(database), QStringLiteral("ok"));
+        QCOMPARE(bookCount(database), 44);
+        QCOMPARE(filesIn(started), (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
         if (!hotJournal)
-            QCOMPARE(fileBytes(folder.database()), oldBytes);
+            QCOMPARE(fileBytes(database), oldBytes);
     }
 
     // Killed after the rename but before the moved-aside journal was
@@ -331,6 +380,36 @@ private slots:
                  (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
         QCOMPARE(bookCount(folder.database()), 4);
+    }
+
+    // Another program starts (and settles the folder) when the restore has
+    // named its copy for the rename but not yet renamed it: the copy is the
+    // restore's, not one left by a restore cut short.
+    void settlingDuringARestorePassesOverItsCopy() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        const QString backup = folder.path() + QStringLiteral("/four.bdb");
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        addBooks(folder.database(), 5, 10);
+        struct SettleBeforeRename : foldersteps::Layer {
+            QString database;
+            int settled = 0;
+            int rename(const char* from, const char* to) override {
+                if (QFile::decodeName(to) == database) {
+                    catalogue::settleInterruptedRestore(database);
+                    ++settled;
+                }
+                return Layer::rename(from, to);
+            }
+        } layer;
+        layer.database = folder.database();
+        foldersteps::setLayer(&layer);
+        const auto ownLayer = qScopeGuard([] { foldersteps::setLayer(nullptr); });
+        restoreCatalogue(backup, folder.database(), TempAppFolder::password());
+        QCOMPARE(layer.settled, 1);
+        QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+        QCOMPARE(filesIn(folder.path()),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
     }
 
     // A restore holds the half-changed catalogue's journal aside while it

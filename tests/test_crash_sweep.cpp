@@ -5,6 +5,12 @@
 // program's real start, and the catalogue must be sound, hold every
 // operation that was reported done, the one under way whole or not at all,
 // and a counter and reference names that agree with its books.
+//
+// The same for a restore of a backup at every step it takes in the folder
+// (naming the copy, each rename and removal, each sync): after a power loss
+// any of the name changes that no folder sync had made durable may have
+// reached the disk or not. The next start, in the folder or in a copy of it,
+// must find the old catalogue or the backup, whole, and nothing left over.
 
 #include "CatalogueBooks.h"
 #include "CrashVfs.h"
@@ -131,6 +137,17 @@ int deleteState(const Catalogue& c) {
                : -1;
 }
 
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A copy of the folder's files under new inodes, as a copy of the folder
+// to another disk or by a file manager makes it.
+void copyFolder(const QString& from, const QString& to) {
+    for (const QString& name : filesIn(from))
+        writeFile(to + u'/' + name, fileBytes(from + u'/' + name));
+}
+
 struct Figures {
     int trials = 0;
     int failures = 0;
@@ -202,6 +219,81 @@ Trial runTrial(const QByteArray& baseBytes, const QByteArray& settings, const QS
     return t;
 }
 
+// The folder a restore starts from: the catalogue (44 books; with `hot`, a
+// change of them cut short, its journal beside it), its settings and a
+// backup of four books taken from the same catalogue earlier, so the backup
+// opens with the same key as the journal's pages.
+struct RestoreScene {
+    QMap<QString, QByteArray> files;
+    int oldBooks = 44;
+    int newBooks = 4;
+
+    explicit RestoreScene(bool hot) {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, newBooks);
+        copyWholeFile(folder.database(), folder.path() + QStringLiteral("/four.bdb"));
+        addBooks(folder.database(), newBooks + 1, oldBooks - newBooks);
+        if (hot)
+            interruptChange(folder.database());
+        for (const QString& name : filesIn(folder.path()))
+            files.insert(name, fileBytes(folder.path() + u'/' + name));
+    }
+};
+
+struct RestoreRun {
+    int exit = -1;
+    QString output;
+};
+
+RestoreRun runRestore(const QString& folder, const QString& keep, const QString& mode, long n,
+                      unsigned reached) {
+    QProcess probe;
+    probe.start(QStringLiteral(CRASH_PROBE),
+                {QStringLiteral("restore"), folder, folder + QStringLiteral("/four.bdb"), keep,
+                 mode, QString::number(n), QString::number(reached)});
+    RestoreRun run;
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exit = probe.exitCode();
+    run.output = QString::fromUtf8(probe.readAllStandardOutput() + probe.readAllStandardError());
+    return run;
+}
+
+// What the next start finds in the folder: empty when it is the old
+// catalogue or the backup, whole, with nothing left beside it.
+QString checkAfterRestore(const RestoreScene& scene, const QString& folder, bool completed,
+                          bool& lost) {
+    QTemporaryDir aside;
+    const StartRun start = runStartup(folder, aside.filePath(QStringLiteral("Tomevale.lock")),
+                                      std::nullopt, aside.path());
+    lost = true;
+    if (start.code != 0)
+        return QStringLiteral("the start failed (%1)").arg(start.code);
+    const QString database = folder + QStringLiteral("/Data_Main.mdb");
+    int books = -1;
+    QString integrity;
+    try {
+        const Catalogue c = read(database);
+        books = int(c.books.size());
+        integrity = c.integrity;
+    } catch (const std::exception& error) {
+        return QStringLiteral("the catalogue cannot be read: ") + QString::fromUtf8(error.what());
+    }
+    if (integrity != QLatin1String("ok"))
+        return QStringLiteral("integrity: ") + integrity.left(80);
+    if (books != scene.oldBooks && books != scene.newBooks)
+        return QStringLiteral("%1 books: neither catalogue").arg(books);
+    lost = false;
+    if (books == scene.newBooks && fileBytes(database) != scene.files.value("four.bdb"))
+        return QStringLiteral("the restored catalogue is not the backup");
+    if (completed && books != scene.newBooks)
+        return QStringLiteral("a restore that ended is not there");
+    const QStringList expected{"Data_Main.mdb", "Tomevale.conf", "four.bdb"};
+    if (filesIn(folder) != expected)
+        return QStringLiteral("left in the folder: ") + filesIn(folder).join(u' ');
+    return {};
+}
+
 } // namespace
 
 class TestCrashSweep : public QObject {
@@ -257,10 +349,107 @@ private slots:
         QVERIFY2(figures.failures == 0, qPrintable(figures.problems.mid(0, 8).join(u'\n')));
     }
 
+    void restoreCutShortAtEveryFolderStep_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("hot");
+        for (const bool hot : {true, false}) {
+            const char* journal = hot ? "hot journal" : "no journal";
+            QTest::addRow("kill, %s", journal) << "kill" << hot;
+            QTest::addRow("power loss, %s", journal) << "power" << hot;
+        }
+    }
+    void restoreCutShortAtEveryFolderStep() {
+        QFETCH(QString, mode);
+        QFETCH(bool, hot);
+        Figures& figures = figures_[QStringLiteral("restore %1%2").arg(mode, hot ? ", hot" : "")];
+        const RestoreScene scene(hot);
+        const auto layOut = [&](const QString& folder) {
+            for (auto it = scene.files.cbegin(); it != scene.files.cend(); ++it)
+                writeFile(folder + u'/' + it.key(), it.value());
+        };
+        // A run to the end counts the steps and how many wait for a sync.
+        QList<int> pending;
+        long operations = 0;
+        {
+            QTemporaryDir folder;
+            QTemporaryDir keep;
+            layOut(folder.path());
+            const RestoreRun whole = runRestore(folder.path(), keep.path(), mode, 0, 0);
+            QVERIFY2(whole.exit == 0, qPrintable(whole.output));
+            for (const QString& line : whole.output.split(u'\n', Qt::SkipEmptyParts)) {
+                const QStringList words = line.split(u' ');
+                if (words.value(0) == QLatin1String("PENDING"))
+                    pending << words.value(2).toInt();
+                else if (words.value(0) == QLatin1String("OPS"))
+                    operations = words.value(1).toLong();
+            }
+            QVERIFY(operations >= 4);
+            QCOMPARE(pending.size(), qsizetype(operations));
+        }
+        struct Case {
+            long n;
+            unsigned reached;
+        };
+        QList<Case> cases;
+        for (long n = 1; n <= operations + 1; ++n) {
+            const int waiting =
+                mode == QLatin1String("power") && n <= operations ? pending[n - 1] : 0;
+            for (unsigned reached = 0; reached < (1u << waiting); ++reached)
+                cases << Case{n, reached};
+        }
+        std::vector<QString> problems(size_t(cases.size()));
+        std::vector<bool> lost(size_t(cases.size()), false);
+        std::atomic<qsizetype> next{0};
+        std::vector<std::thread> workers;
+        const unsigned width = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned w = 0; w < width; ++w)
+            workers.emplace_back([&] {
+                for (qsizetype i; (i = next++) < cases.size();) {
+                    const Case& c = cases[i];
+                    QTemporaryDir folder;
+                    QTemporaryDir keep;
+                    QTemporaryDir copy;
+                    layOut(folder.path());
+                    const RestoreRun run =
+                        runRestore(folder.path(), keep.path(), mode, c.n, c.reached);
+                    const bool completed = run.exit == 0;
+                    QString& problem = problems[size_t(i)];
+                    if (run.exit != crashvfs::kCrashExit && !completed) {
+                        problem = QStringLiteral("the restore did not run: ") + run.output;
+                        continue;
+                    }
+                    // The folder copied elsewhere before anything starts in it.
+                    copyFolder(folder.path(), copy.path());
+                    bool lostHere = false;
+                    bool lostInCopy = false;
+                    problem = checkAfterRestore(scene, folder.path(), completed, lostHere);
+                    const QString inCopy =
+                        checkAfterRestore(scene, copy.path(), completed, lostInCopy);
+                    if (problem.isEmpty() && !inCopy.isEmpty())
+                        problem = QStringLiteral("in a copy of the folder: ") + inCopy;
+                    lost[size_t(i)] = lostHere || lostInCopy;
+                }
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            ++figures.trials;
+            if (problems[size_t(i)].isEmpty())
+                continue;
+            ++figures.failures;
+            figures.lost += lost[size_t(i)] ? 1 : 0;
+            figures.problems << QStringLiteral("cut short at step %1 (reached %2): %3")
+                                    .arg(cases[i].n)
+                                    .arg(cases[i].reached)
+                                    .arg(problems[size_t(i)]);
+        }
+        QVERIFY2(figures.failures == 0, qPrintable(figures.problems.mid(0, 8).join(u'\n')));
+    }
+
     void cleanupTestCase() {
-        qInfo("%-12s %7s %9s %10s", "scenario", "trials", "failures", "data lost");
+        qInfo("%-22s %7s %9s %10s", "scenario", "trials", "failures", "data lost");
         for (auto it = figures_.cbegin(); it != figures_.cend(); ++it)
-            qInfo("%-12s %7d %9d %10d", qPrintable(it.key()), it->trials, it->failures, it->lost);
+            qInfo("%-22s %7d %9d %10d", qPrintable(it.key()), it->trials, it->failures, it->lost);
     }
 };
 

@@ -248,10 +248,13 @@ private slots:
         }
         const QByteArray chosenBytes = fileBytes(chosen);
 
+        const LogCapture log;
         const RestoreRun run(chosen);
         const ToolWatch& watch = run.watch;
         QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
         QCOMPARE(watch.ends, QList<int>{1});
+        QCOMPARE(log.warnings(QStringLiteral("tomevale.restore")).size(), 1);
+        QVERIFY(!log.all().contains(TempAppFolder::password()));
         QCOMPARE(fileBytes(folder.database()), catalogue);
         QCOMPARE(fileBytes(tools::journalPath(folder.database())), hotJournalBytes());
         QCOMPARE(fileBytes(chosen), chosenBytes); // the check writes nothing
@@ -274,9 +277,14 @@ private slots:
         {
             SingleInstance running(lock);
             QVERIFY(running.tryAcquire());
+            const LogCapture log;
             const RestoreRun run(backup);
             const ToolWatch& watch = run.watch;
             QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
+            // The box shows only the code; the cause goes to the standard
+            // error stream.
+            QCOMPARE(log.warnings(QStringLiteral("tomevale.restore")),
+                     QStringList{"The restore failed: The catalogue is in use."});
             QCOMPARE(watch.ends, QList<int>{1});
             QCOMPARE(fileBytes(folder.database()), catalogue);
             QVERIFY(watch.writes.isEmpty());
@@ -364,15 +372,26 @@ private slots:
     }
 
     // A journal left by a catalogue program that died mid-change would be
-    // played back onto the restored catalogue at its next start.
+    // played back onto the restored catalogue at its next start. Another
+    // catalogue's journal, for which the start refuses the catalogue, goes
+    // the same way: a restore is the way out.
+    void leftoverJournalGoesWithTheReplacedCatalogue_data() {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("its own") << false;
+        QTest::newRow("another catalogue's") << true;
+    }
     void leftoverJournalGoesWithTheReplacedCatalogue() {
+        QFETCH(bool, another);
         TempAppFolder folder;
         addBooks(folder.database(), 1, 2);
         QTemporaryDir elsewhere;
         const QString backup = elsewhere.filePath(QStringLiteral("two.bdb"));
         copyWholeFile(folder.database(), backup);
         addBooks(folder.database(), 3, 30);
-        interruptChange(folder.database());
+        if (another)
+            writeFile(tools::journalPath(folder.database()), anotherCataloguesJournal(40));
+        else
+            interruptChange(folder.database());
         QVERIFY(QFile::exists(tools::journalPath(folder.database())));
 
         const RestoreRun run(backup);
@@ -381,6 +400,7 @@ private slots:
         QVERIFY(!QFile::exists(tools::journalPath(folder.database())));
         QCOMPARE(bookCount(folder.database()), 2);
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
+        QCOMPARE(runStartup(folder.path(), locks_.filePath(QStringLiteral("l"))).code, 0);
     }
 
     // A chosen file that cannot be read (a typed name of a missing file, a

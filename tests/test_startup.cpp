@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,20 @@ struct Umask {
     explicit Umask(mode_t mask) : old(::umask(mask)) {}
     ~Umask() { ::umask(old); }
 };
+
+// An authorizer on every new connection that makes SQLite pass over any
+// setting of the durability level without a word, as it may.
+int ignoreDurabilitySettings(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_set_authorizer(
+        db,
+        [](void*, int action, const char* pragma, const char* value, const char*, const char*) {
+            const bool setsDurability =
+                action == SQLITE_PRAGMA && pragma && value && qstricmp(pragma, "synchronous") == 0;
+            return setsDurability ? SQLITE_IGNORE : SQLITE_OK;
+        },
+        nullptr);
+    return SQLITE_OK;
+}
 
 void closeAllForms() {
     if (formLoaded<frmSplash>())
@@ -322,18 +337,93 @@ private slots:
         QCOMPARE(bookCount(folder.database()), 60);
     }
 
+    // Opening the catalogue plays a hot journal back before anything can be
+    // checked: one that is not shown to be the catalogue's own (by page 1,
+    // which holds its salt, among the records SQLite would put back before
+    // a torn one) is refused with the start-up error and the catalogue's
+    // bytes stay as they were. Another catalogue's journal would overwrite
+    // its pages and cut or grow it to the other's size.
+    void journalNotShownToBeTheCataloguesIsNeverPlayedBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause"); // logged when the start refuses
+        const QString another = QStringLiteral("belongs to another catalogue");
+        const QString unproven = QStringLiteral("cannot be shown to be its own");
+        QTest::newRow("its own, page 1 among later records") << "own" << QString();
+        QTest::newRow("another catalogue's") << "another" << another;
+        QTest::newRow("another catalogue's, a record before page 1 torn")
+            << "another, torn before" << unproven;
+        QTest::newRow("its own, page 1 torn") << "own, page 1 torn" << unproven;
+        QTest::newRow("its own, a record before page 1 torn") << "own, torn before" << unproven;
+        QTest::newRow("a change that wrote pages before page 1") << "spilled" << unproven;
+    }
+    void journalNotShownToBeTheCataloguesIsNeverPlayedBack() {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        const bool starts = cause.isEmpty();
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 60);
+        const QString journal = catalogue::journalPath(folder.database());
+        if (kind.startsWith(QLatin1String("another"))) {
+            writeFile(journal, anotherCataloguesJournal(200));
+        } else {
+            interruptChange(folder.database(), kind != QLatin1String("spilled"));
+        }
+        QByteArray bytes = fileBytes(journal);
+        const QList<JournalRecord> records = journalRecords(bytes);
+        qsizetype firstPage = -1;
+        for (qsizetype i = 0; i < records.size() && firstPage < 0; ++i)
+            firstPage = records[i].page == 1 ? i : -1;
+        QCOMPARE(firstPage < 0, kind == QLatin1String("spilled"));
+        QVERIFY(firstPage != 0); // pages go into the journal before page 1
+        if (kind.endsWith(QLatin1String("torn before")))
+            tearRecord(bytes, records[firstPage - 1]);
+        else if (kind.endsWith(QLatin1String("page 1 torn")))
+            tearRecord(bytes, records[firstPage]);
+        writeFile(journal, bytes);
+        const QByteArray catalogue = fileBytes(folder.database());
+
+        const StartRun run = runStartup(folder.path(), lockFile());
+        if (starts) {
+            QCOMPARE(run.code, 0);
+            QVERIFY(!QFile::exists(journal));
+            QCOMPARE(bookCount(folder.database()), 60);
+            return;
+        }
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QCOMPARE(fileBytes(journal), bytes);
+        QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+        // The cause is on the standard error stream, the password is not.
+        QVERIFY2(run.log.contains(QLatin1String("tomevale.startup: The start failed: ")) &&
+                     run.log.contains(cause),
+                 qPrintable(run.log));
+        QVERIFY(!run.log.contains(TempAppFolder::password()));
+    }
+
+    // The box shows only the start-up's code; the cause goes to the
+    // standard error stream under "tomevale.startup", without the password.
     void badCatalogueShowsErrorBoxAndTouchesNothing_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("zero-length") << "zero";
-        QTest::newRow("garbage") << "garbage";
-        QTest::newRow("other password") << "password";
-        QTest::newRow("plain database") << "plain";
-        QTest::newRow("wrong tables") << "tables";
-        QTest::newRow("no password setting") << "nosetting";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("zero-length") << "zero"
+                                     << "the table tblBookData is missing";
+        QTest::newRow("garbage") << "garbage"
+                                 << "is not a database";
+        QTest::newRow("other password") << "password"
+                                        << "is not a database";
+        QTest::newRow("plain database") << "plain"
+                                        << "is not a database";
+        QTest::newRow("wrong tables") << "tables"
+                                      << "the table tblBookData is missing";
+        QTest::newRow("no password setting") << "nosetting"
+                                             << "password is not set";
     }
     void badCatalogueShowsErrorBoxAndTouchesNothing() {
         QFETCH(QString, kind);
+        QFETCH(QString, cause);
         TempAppFolder folder(TempAppFolder::Catalogue::None);
         const QString db = folder.database();
         if (kind == QLatin1String("zero")) {
@@ -359,6 +449,7 @@ private slots:
         const QByteArray before = fileBytes(db);
 
         Watch watch;
+        const LogCapture log;
         SingleInstance instance(lockFile());
         QCOMPARE(Main(instance), StartResult::Failed);
 
@@ -375,6 +466,34 @@ private slots:
         QCOMPARE(QFile::exists(db), existed);
         QCOMPARE(fileBytes(db), before);
         QVERIFY(!QFile::exists(db + QStringLiteral("-journal")));
+        const QStringList causes = log.warnings(QStringLiteral("tomevale.startup"));
+        QCOMPARE(causes.size(), 1);
+        QVERIFY2(causes.first().contains(cause), qPrintable(causes.first()));
+        QVERIFY(!log.all().contains(TempAppFolder::password()));
+    }
+
+    // A save is reported done on the promise that it is on the disk, which
+    // rests on the durability level having taken effect: when SQLite passes
+    // over the setting, the start refuses with the cause.
+    void durabilityThatDoesNotTakeIsAStartupError() {
+        TempAppFolder folder;
+        const QByteArray before = fileBytes(folder.database());
+        const auto entry = reinterpret_cast<void (*)()>(&ignoreDurabilitySettings);
+        QCOMPARE(sqlite3_auto_extension(entry), SQLITE_OK);
+        const auto cancel = qScopeGuard([entry] { sqlite3_cancel_auto_extension(entry); });
+        Watch watch;
+        const LogCapture log;
+        SingleInstance instance(lockFile());
+        QCOMPARE(Main(instance), StartResult::Failed);
+        QCOMPARE(watch.boxes.texts(),
+                 QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QVERIFY(watch.writes.isEmpty());
+        QVERIFY(!formLoaded<frmSplash>());
+        const QStringList causes = log.warnings(QStringLiteral("tomevale.startup"));
+        QCOMPARE(causes.size(), 1);
+        QVERIFY2(causes.first().contains(QLatin1String("PRAGMA synchronous = EXTRA")),
+                 qPrintable(causes.first()));
+        QCOMPARE(fileBytes(folder.database()), before);
     }
 
     void unwritableSettingsStoreIsAStartupError() {

@@ -1,5 +1,7 @@
 #include "FileCopy.h"
 
+#include "FolderSteps.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,13 +54,8 @@ void writeAll(int fd, const char* data, qint64 n) {
 
 } // namespace
 
-void syncFolderOf(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+int syncFolderOf(const QString& path) {
+    return foldersteps::syncFolderOf(path);
 }
 
 mode_t fileMode(const QString& path, mode_t fallback) {
@@ -78,7 +76,7 @@ StagedCopy::StagedCopy(const QString& source, const QString& target, std::option
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd_ < 0) {
-        QByteArray name = QFile::encodeName(target) + ".XXXXXX";
+        QByteArray name = QFile::encodeName(target) + ".stagedXXXXXX";
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0)
             fail("The copy cannot be written: " + target.toStdString());
@@ -93,6 +91,8 @@ StagedCopy::StagedCopy(const QString& source, const QString& target, std::option
     // goes here, or each failed copy would keep a file open (and, where
     // the file has a name, leave it behind).
     try {
+        if (::flock(fd_, LOCK_EX) != 0)
+            fail("The copy cannot be written: " + target.toStdString());
         // The rights asked for are set before any byte is in the file.
         if (mode && ::fchmod(fd_, *mode) != 0)
             fail("The copy cannot be written: " + target.toStdString());
@@ -125,7 +125,7 @@ void StagedCopy::discard() {
 void StagedCopy::flush() {
     if (fd_ < 0)
         throw FileCopyError("The copy is already in place.");
-    if (::fsync(fd_) != 0)
+    if (foldersteps::layer().syncFile(fd_) != 0)
         fail("The copy cannot be written");
     flushed_ = true;
 }
@@ -136,11 +136,9 @@ void StagedCopy::commit() {
     if (staged_.isEmpty()) {
         // The nameless file gets a name beside the target for the rename.
         QByteArray name;
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
         for (int attempt = 0; attempt < 100; ++attempt) {
             name = QFile::encodeName(target_) + ".staged" + QByteArray::number(attempt);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
-                         AT_SYMLINK_FOLLOW) == 0) {
+            if (foldersteps::layer().name(fd_, name.constData()) == 0) {
                 staged_ = QFile::decodeName(name);
                 break;
             }
@@ -150,12 +148,12 @@ void StagedCopy::commit() {
         if (staged_.isEmpty())
             fail("The copy cannot be put in place of " + target_.toStdString());
     }
-    ::close(fd_);
-    fd_ = -1;
-    if (std::rename(QFile::encodeName(staged_).constData(),
-                    QFile::encodeName(target_).constData()) != 0)
+    if (foldersteps::rename(staged_, target_) != 0)
         fail("The copy cannot be put in place of " + target_.toStdString());
     staged_.clear();
+    // Held until it is in place: a settling meanwhile would remove it.
+    ::close(fd_);
+    fd_ = -1;
     syncFolderOf(target_);
 }
 

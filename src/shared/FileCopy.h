@@ -17,7 +17,9 @@ public:
 // place: commit() renames it over the target. Until then the target is
 // untouched, and a copy that is dropped, fails or is killed part-way leaves
 // no partial file behind (a kill leaves at most the staged file, under a
-// name nothing reads).
+// name nothing reads: the target's name and ".staged", which the
+// catalogue's settling removes). The new file is locked while the copy
+// lives, so that a settling passes over a copy under way.
 class StagedCopy {
 public:
     // Reads the whole source into the new file, which gets `mode` as its
@@ -63,7 +65,8 @@ void copyWholeFile(const QString& source, const QString& target);
 // SHA-256 of a whole file. Throws FileCopyError when it cannot be read.
 QByteArray fileDigest(const QString& path);
 
-// Makes a rename or removal in the folder of `path` durable.
-void syncFolderOf(const QString& path);
+// Makes a rename or removal in the folder of `path` durable. 0, or -1 with
+// errno set.
+int syncFolderOf(const QString& path);
 
 } // namespace tome

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -34,11 +35,47 @@ int bookCount(const QString& database) {
     return int(query.int64(0));
 }
 
-void interruptChange(const QString& database) {
+void interruptChange(const QString& database, bool firstPageJournaled) {
     const int code = QProcess::execute(QStringLiteral(CATALOGUE_PROBE),
-                                       {QStringLiteral("interrupt-change"), database});
+                                       {firstPageJournaled ? QStringLiteral("interrupt-change")
+                                                           : QStringLiteral("interrupt-spill"),
+                                        database});
     if (code != 3)
         throw std::runtime_error("the interrupted change did not run");
+}
+
+QByteArray anotherCataloguesJournal(int books) {
+    QTemporaryDir other;
+    const QString database = other.filePath(QStringLiteral("Data_Main.mdb"));
+    tome::catalogue::createCatalogueFile(database, TempAppFolder::password());
+    addBooks(database, 1, books);
+    interruptChange(database);
+    return fileBytes(database + QStringLiteral("-journal"));
+}
+
+namespace {
+
+quint32 be32(const QByteArray& bytes, qsizetype at) {
+    return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16) |
+           (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
+}
+
+} // namespace
+
+QList<JournalRecord> journalRecords(const QByteArray& journal) {
+    QList<JournalRecord> records;
+    const qsizetype sector = be32(journal, 20);
+    const qsizetype recordBytes = qsizetype(be32(journal, 24)) + 8;
+    for (quint32 i = 0; i < be32(journal, 8); ++i) {
+        const qsizetype at = sector + i * recordBytes;
+        records.append({at, be32(journal, at)});
+    }
+    return records;
+}
+
+void tearRecord(QByteArray& journal, const JournalRecord& record) {
+    const qsizetype counted = record.at + 4 + be32(journal, 24) - 200;
+    journal[counted] = char(journal[counted] ^ 0x40);
 }
 
 StartRun runStartup(const QString& appFolder, const QString& lockFile, std::optional<uid_t> asUser,
@@ -64,6 +101,7 @@ StartRun runStartup(const QString& appFolder, const QString& lockFile, std::opti
     run.code = process.exitCode();
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     run.boxes = out.split(QChar(0x1e), Qt::SkipEmptyParts);
+    run.log = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <sys/types.h>
@@ -15,17 +17,35 @@ void addBooks(const QString& database, int first, int count);
 // change that was interrupted, as the catalogue program's start would).
 int bookCount(const QString& database);
 
-// Starts a change of many books and leaves it unfinished, as a killed
-// catalogue program would: the database file already holds part of the
-// change and its rollback journal holds the pages it replaced. Runs in a
-// child process that dies in the middle.
-void interruptChange(const QString& database);
+// Starts a change of many books and leaves it unfinished, as a catalogue
+// program killed in the middle of its commit would: the database file
+// already holds part of the change and its rollback journal holds the pages
+// it replaced, page 1 among them. Runs in a child process that dies in the
+// middle. With `firstPageJournaled` false the change writes pages before
+// page 1 is in the journal, as only another program's change can.
+void interruptChange(const QString& database, bool firstPageJournaled = true);
+
+// The journal that interruptChange() leaves beside another catalogue (made
+// with the same password) of `books` books.
+QByteArray anotherCataloguesJournal(int books);
+
+// The page records of a hot journal's first segment: where each starts in
+// the journal's bytes and which page it holds.
+struct JournalRecord {
+    qsizetype at;
+    quint32 page;
+};
+QList<JournalRecord> journalRecords(const QByteArray& journal);
+// Changes a byte of the record's page that its checksum counts, as a write
+// that a power loss cut short leaves it.
+void tearRecord(QByteArray& journal, const JournalRecord& record);
 
 // What the catalogue program's real start made of an application folder,
 // run in a process of its own (as another user when one is given).
 struct StartRun {
     int code = -1; // 0 running, 1 start-up error, 2 second copy
     QStringList boxes;
+    QString log; // what it wrote to the standard error stream
 };
 // Without a lock file the child takes the program's own lock in the folder.
 // A configuration folder given is the child's per-user settings store.

@@ -1,10 +1,15 @@
 #include "CrashVfs.h"
 
+#include "FolderSteps.h"
+
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -21,6 +26,11 @@ bool g_armed = false;
 long g_count = 0;
 long g_crashAt = 0;
 Crash g_how = Crash::Kill;
+unsigned g_reached = 0;
+std::vector<int> g_pendingAt;
+
+void realizeFolderAfterPowerLoss();
+int pendingFolderStepCount();
 
 // What a power loss would take back: for each file the bytes that unsynced
 // writes replaced and the size it had at its last sync, and the contents of
@@ -82,6 +92,7 @@ std::string durableContent(const std::string& path, std::string bytes) {
         }
         for (const auto& [path, bytes] : g_pendingDeletes)
             writeAllTo(path, bytes);
+        realizeFolderAfterPowerLoss();
     }
     ::_exit(kCrashExit);
 }
@@ -91,6 +102,8 @@ bool crashesHere() {
     if (!g_armed)
         return false;
     ++g_count;
+    if (g_crashAt == 0)
+        g_pendingAt.push_back(pendingFolderStepCount());
     return g_crashAt > 0 && g_count == g_crashAt;
 }
 
@@ -236,7 +249,145 @@ int shimDelete(sqlite3_vfs*, const char* name, int syncFolder) {
     return g_real->xDelete(g_real, name, syncFolder);
 }
 
+// The folder as the disk holds it. A name maps to the file (by inode) it
+// leads to; 0 is no file. Each step's changes of names wait in `pending`
+// until a folder sync makes them durable.
+struct FolderModel {
+    std::string keep;
+    std::map<std::string, ino_t> durable;
+    std::vector<std::vector<std::pair<std::string, ino_t>>> pending;
+    std::set<ino_t> syncedBytes; // files whose bytes are on the disk
+};
+FolderModel* g_folder = nullptr;
+
+int pendingFolderStepCount() {
+    return g_folder ? int(g_folder->pending.size()) : 0;
+}
+
+std::string keptName(ino_t inode) {
+    return g_folder->keep + "/" + std::to_string(inode);
+}
+
+// A second name for the file, so that a name taken away can come back.
+void keepFile(const char* path, ino_t inode) {
+    ::link(path, keptName(inode).c_str()); // EEXIST: kept already
+}
+
+ino_t inodeAt(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The first time a step touches a name, what it leads to is on the disk:
+// the files were there before the layer counted anything.
+void noteName(const std::string& path) {
+    if (g_folder->durable.count(path) != 0)
+        return;
+    const ino_t inode = inodeAt(path);
+    g_folder->durable[path] = inode;
+    if (inode != 0) {
+        keepFile(path.c_str(), inode);
+        g_folder->syncedBytes.insert(inode);
+    }
+}
+
+ino_t inodeOf(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? info.st_ino : 0;
+}
+
+void realizeFolderAfterPowerLoss() {
+    if (!g_folder)
+        return;
+    std::map<std::string, ino_t> disk = g_folder->durable;
+    for (size_t i = 0; i < g_folder->pending.size(); ++i) {
+        if (i < 32 && (g_reached & (1u << i)) != 0) {
+            for (const auto& [name, inode] : g_folder->pending[i])
+                disk[name] = inode;
+        }
+    }
+    for (const auto& [name, inode] : disk) {
+        if (inodeAt(name) != inode) {
+            ::unlink(name.c_str());
+            if (inode != 0)
+                ::link(keptName(inode).c_str(), name.c_str());
+        }
+        if (inode != 0 && g_folder->syncedBytes.count(inode) == 0)
+            ::truncate(name.c_str(), 0);
+    }
+}
+
+class FolderLayer : public tome::foldersteps::Layer {
+public:
+    int rename(const char* from, const char* to) override {
+        step();
+        noteName(from);
+        noteName(to);
+        const ino_t moved = inodeAt(from);
+        const int rc = Layer::rename(from, to);
+        if (rc == 0)
+            g_folder->pending.push_back({{to, moved}, {from, 0}});
+        return rc;
+    }
+    int name(int fd, const char* name) override {
+        step();
+        noteName(name);
+        const int rc = Layer::name(fd, name);
+        if (rc == 0) {
+            const ino_t inode = inodeOf(fd);
+            keepFile(name, inode);
+            g_folder->pending.push_back({{name, inode}});
+        }
+        return rc;
+    }
+    int remove(const char* path) override {
+        step();
+        noteName(path);
+        const int rc = Layer::remove(path);
+        if (rc == 0)
+            g_folder->pending.push_back({{path, 0}});
+        return rc;
+    }
+    int syncFile(int fd) override {
+        step();
+        const int rc = Layer::syncFile(fd);
+        if (rc == 0)
+            g_folder->syncedBytes.insert(inodeOf(fd));
+        return rc;
+    }
+    int syncFolder(const char* folder) override {
+        step();
+        const int rc = Layer::syncFolder(folder);
+        if (rc == 0) {
+            for (const auto& changes : g_folder->pending) {
+                for (const auto& [name, inode] : changes)
+                    g_folder->durable[name] = inode;
+            }
+            g_folder->pending.clear();
+        }
+        return rc;
+    }
+
+private:
+    static void step() {
+        if (crashesHere())
+            crashNow();
+    }
+};
+
 } // namespace
+
+void installFolderLayer(const char* keepFolder) {
+    static FolderModel model;
+    static FolderLayer layer;
+    model.keep = keepFolder;
+    g_folder = &model;
+    tome::foldersteps::setLayer(&layer);
+}
+
+const std::vector<int>& pendingFolderSteps() {
+    return g_pendingAt;
+}
 
 void install() {
     g_real = sqlite3_vfs_find(nullptr);
@@ -263,11 +414,13 @@ void install() {
     sqlite3_vfs_register(&g_vfs, 1);
 }
 
-void arm(long n, Crash how) {
+void arm(long n, Crash how, unsigned reached) {
     g_armed = true;
     g_count = 0;
     g_crashAt = n;
     g_how = how;
+    g_reached = reached;
+    g_pendingAt.clear();
 }
 
 long operations() {

@@ -48,6 +48,43 @@ QString TempAppFolder::password() {
     return QStringLiteral("Vq#plo3861%K274TD");
 }
 
+namespace {
+
+LogCapture* g_capture = nullptr;
+
+} // namespace
+
+LogCapture::LogCapture() {
+    g_capture = this;
+    previous_ = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (g_capture)
+                g_capture->entries_.append(
+                    {type, QString::fromLatin1(context.category ? context.category : ""), text});
+        });
+}
+
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(previous_);
+    g_capture = nullptr;
+}
+
+QStringList LogCapture::warnings(const QString& category) const {
+    QStringList texts;
+    for (const Entry& entry : entries_) {
+        if (entry.type == QtWarningMsg && entry.category == category)
+            texts << entry.text;
+    }
+    return texts;
+}
+
+QString LogCapture::all() const {
+    QStringList lines;
+    for (const Entry& entry : entries_)
+        lines << entry.category + QStringLiteral(": ") + entry.text;
+    return lines.join(u'\n');
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

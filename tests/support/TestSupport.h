@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <sys/types.h>
 
 // A throw-away application folder with a settings file, a new catalogue and
@@ -29,6 +31,30 @@ private:
     QTemporaryDir runtime_;
     QByteArray oldConfigHome_;
     QByteArray oldRuntime_;
+};
+
+// Records every message logged while it lives, with its category, in place
+// of writing it out.
+class LogCapture {
+public:
+    struct Entry {
+        QtMsgType type;
+        QString category;
+        QString text;
+    };
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The texts of the warnings logged under `category`.
+    QStringList warnings(const QString& category) const;
+    // Everything logged, one entry a line.
+    QString all() const;
+
+private:
+    QList<Entry> entries_;
+    QtMessageHandler previous_;
 };
 
 QByteArray fileBytes(const QString& path);

@@ -3,6 +3,7 @@
 // unfinished.
 
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "FileCopy.h"
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
@@ -34,13 +35,32 @@ int main(int argc, char** argv) {
         tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
         return 0;
     }
-    if (args.size() == 3 && args[1] == QLatin1String("interrupt-change")) {
+    const bool touchFirstPage = args.size() == 3 && args[1] == QLatin1String("interrupt-change");
+    if (touchFirstPage || (args.size() == 3 && args[1] == QLatin1String("interrupt-spill"))) {
         tome::Connection connection;
         connection.open(args[2], TempAppFolder::password());
-        // A small page cache makes the change spill into the database file
-        // before it is committed, as a large change does.
+        // A small page cache that spills into the database file before the
+        // commit makes the file hold part of the change, as a commit cut
+        // short in the middle of writing its pages does.
         connection.execute(tome::SqlStatement(QStringLiteral("PRAGMA cache_size = 10")));
+        connection.execute(tome::SqlStatement(QStringLiteral("PRAGMA cache_spill = ON")));
         connection.execute(tome::SqlStatement(QStringLiteral("BEGIN IMMEDIATE")));
+        // A few pages go into the journal before page 1, as they do in a
+        // commit, which journals page 1 last.
+        connection.execute(tome::SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookName = 'first' WHERE BookNo = 1")));
+        // A commit has put page 1 into the journal before it writes a page;
+        // a change by some other program may spill pages before it does.
+        if (touchFirstPage) {
+            qint64 version = 0;
+            {
+                tome::Query query(connection,
+                                  tome::SqlStatement(QStringLiteral("PRAGMA user_version")));
+                version = query.next() ? query.int64(0) : 0;
+            }
+            connection.execute(
+                tome::SqlStatement(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+        }
         connection.execute(tome::SqlStatement(
             QStringLiteral("UPDATE tblBookData SET BookDiscription = ?, BookName = 'changed'"),
             {QString(3000, QLatin1Char('z'))}));
@@ -50,6 +70,6 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr, "usage: catalogue_probe "
                 "copy|restore|restore-die-while-checking|restore-die-before-rename SOURCE TARGET | "
-                "interrupt-change DATABASE\n");
+                "interrupt-change|interrupt-spill DATABASE\n");
     return 2;
 }

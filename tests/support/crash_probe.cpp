@@ -5,6 +5,13 @@
 // gets to the end.
 //
 //   crash_probe APP_FOLDER kill|torn|power N
+//
+// Or restores a backup over the catalogue with the folder steps over the
+// crash layer; a power loss keeps the not yet durable folder steps that
+// REACHED names (bit i for the i-th). A run to the end also prints, for each
+// operation, "PENDING <operation> <folder steps not yet durable>".
+//
+//   crash_probe restore APP_FOLDER BACKUP KEEP_FOLDER kill|power N REACHED
 
 #include "app/modVariables.h"
 #include "AppFolder.h"
@@ -13,9 +20,11 @@
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
+#include "tools/CatalogueCopy.h"
 
 #include <cstdio>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace {
 
@@ -30,19 +39,47 @@ void acknowledge(const char* operation) {
     std::fflush(stdout);
 }
 
+crashvfs::Crash crashOf(const QString& name) {
+    return name == QLatin1String("torn")    ? crashvfs::Crash::TornWrite
+           : name == QLatin1String("power") ? crashvfs::Crash::PowerLoss
+                                            : crashvfs::Crash::Kill;
+}
+
+int restore(const QStringList& args) {
+    tome::setAppFolderOverride(args[2]);
+    crashvfs::installFolderLayer(QFile::encodeName(args[4]).constData());
+    crashvfs::arm(args[6].toLong(), crashOf(args[5]), args[7].toUInt());
+    try {
+        tome::tools::restoreCatalogue(
+            args[3], tome::databasePath(),
+            tome::appsettings::databasePassword(tome::settingsFilePath()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "the restore failed: %s\n", error.what());
+        return 3;
+    }
+    const std::vector<int>& pending = crashvfs::pendingFolderSteps();
+    for (size_t i = 0; i < pending.size(); ++i)
+        std::printf("PENDING %zu %d\n", i + 1, pending[i]);
+    std::printf("OPS %ld\n", crashvfs::operations());
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 8 && args[1] == QLatin1String("restore"))
+        return restore(args);
     if (args.size() != 4) {
-        std::fprintf(stderr, "usage: crash_probe APP_FOLDER kill|torn|power N\n");
+        std::fprintf(stderr,
+                     "usage: crash_probe APP_FOLDER kill|torn|power N | restore APP_FOLDER BACKUP "
+                     "KEEP_FOLDER kill|power N REACHED\n");
         return 2;
     }
     tome::setAppFolderOverride(args[1]);
-    const crashvfs::Crash how = args[2] == QLatin1String("torn")    ? crashvfs::Crash::TornWrite
-                                : args[2] == QLatin1String("power") ? crashvfs::Crash::PowerLoss
-                                                                    : crashvfs::Crash::Kill;
+    const crashvfs::Crash how = crashOf(args[2]);
     crashvfs::install();
     tome::msg::setHandler([](const tome::msg::Request& request) { return request.defaultButton; });
     DbConnection().open(tome::databasePath(),

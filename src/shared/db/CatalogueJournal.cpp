@@ -1,11 +1,13 @@
 #include "db/CatalogueJournal.h"
 
 #include "db/DbError.h"
+#include "db/JournalPlayback.h"
+#include "FolderSteps.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,13 +27,8 @@ constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 
 
 const QString kAsideMark = QStringLiteral("-journal.replaced-");
 
-bool inodeOf(const QString& path, ino_t& inode) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    inode = info.st_ino;
-    return true;
-}
+// Page 1 of a catalogue of either page size.
+constexpr qint64 kMarkedBytes = 4096;
 
 bool exists(const QString& path) {
     struct stat info {};
@@ -75,18 +72,87 @@ int hotJournalPageSize(const QString& database) {
                (quint32(header[26]) << 8) | quint32(header[27]));
 }
 
-QString asideJournalPath(const QString& database) {
-    ino_t inode = 0;
-    inodeOf(database, inode);
-    return database + kAsideMark + QString::number(quint64(inode));
+JournalOwner hotJournalOwner(const QString& database) {
+    const JournalPlayback playback = readPlayback(journalPath(database));
+    if (!playback.hot)
+        return JournalOwner::NoHotJournal;
+    QFile file(database);
+    const QByteArray salt = file.open(QIODevice::ReadOnly) ? file.read(16) : QByteArray();
+    if (!playback.accepted || playback.firstPageStarts.isEmpty() || salt.size() != 16)
+        return JournalOwner::Unproven;
+    for (const QByteArray& start : playback.firstPageStarts) {
+        if (start != salt)
+            return JournalOwner::AnotherCatalogue;
+    }
+    return JournalOwner::ThisCatalogue;
+}
+
+void refuseJournalNotItsOwn(const QString& database) {
+    switch (hotJournalOwner(database)) {
+    case JournalOwner::NoHotJournal:
+    case JournalOwner::ThisCatalogue:
+        return;
+    case JournalOwner::AnotherCatalogue:
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The journal beside the catalogue belongs to "
+                                                      "another catalogue; it is not played back."));
+    case JournalOwner::Unproven:
+        break;
+    }
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The journal beside the catalogue cannot be "
+                                                  "shown to be its own; it is not played back."));
 }
 
 namespace {
 
-QStringList asideJournals(const QFileInfo& database) {
+// What tells one state of the catalogue file from another, kept by a copy:
+// page 1, which every commit rewrites (the change counter, and SQLCipher's
+// fresh random IV for each page it writes).
+QString catalogueMark(const QString& database) {
+    QFile file(database);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray firstPage = file.read(kMarkedBytes);
+    if (firstPage.isEmpty())
+        return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(firstPage, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+} // namespace
+
+QString asideJournalPath(const QString& database) {
+    return database + kAsideMark + catalogueMark(database);
+}
+
+namespace {
+
+QStringList namesIn(const QFileInfo& database, const QString& mark) {
     return QDir(database.absolutePath())
-        .entryList({database.fileName() + kAsideMark + QLatin1Char('*')},
+        .entryList({database.fileName() + mark + QLatin1Char('*')},
                    QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QStringList asideJournals(const QFileInfo& database) {
+    return namesIn(database, kAsideMark);
+}
+
+// Opens the file and takes its lock, unless a program holds it (a restore
+// or a copy under way) or another settling has moved or removed it since it
+// was listed: -1 then, and the file is not this settling's to touch.
+int lockWhileNamed(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+        ::stat(file.constData(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -108,41 +174,52 @@ bool restoreUnderWay(const QString& database) {
 
 void settleInterruptedRestore(const QString& database) {
     const QFileInfo info(database);
+    const QString folder = info.absolutePath() + QLatin1Char('/');
     const QString prefix = info.fileName() + kAsideMark;
-    const QStringList aside = asideJournals(info);
-    for (const QString& name : aside) {
-        const QString path = info.absolutePath() + QLatin1Char('/') + name;
-        const QByteArray file = QFile::encodeName(path);
-        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    bool changed = false;
+    const auto syncChanges = qScopeGuard([&] {
+        if (changed)
+            foldersteps::syncFolderOf(database);
+    });
+    // A copy that a restore cut short had named but not yet put in place:
+    // the catalogue is whole without it.
+    for (const QString& name : namesIn(info, QStringLiteral(".staged"))) {
+        const int fd = lockWhileNamed(folder + name);
         if (fd < 0)
-            continue; // settled meanwhile by another program
-        const auto closed = qScopeGuard([fd] { ::close(fd); });
-        // Held by a restore under way, or moved by another settling since it
-        // was listed: not this one's to touch.
-        struct stat held {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
-            ::stat(file.constData(), &named) != 0 || held.st_dev != named.st_dev ||
-            held.st_ino != named.st_ino)
             continue;
-        ino_t current = 0;
-        const bool haveCatalogue = inodeOf(database, current);
-        bool ok = false;
-        const quint64 inode = name.mid(prefix.size()).toULongLong(&ok);
-        const bool belongs = ok && haveCatalogue && inode == quint64(current);
+        changed |= foldersteps::remove(folder + name) == 0;
+        ::close(fd);
+    }
+    for (const QString& name : asideJournals(info)) {
+        const QString path = folder + name;
+        const int fd = lockWhileNamed(path);
+        if (fd < 0)
+            continue;
+        const auto closed = qScopeGuard([fd] { ::close(fd); });
+        // The name tells the file the journal was moved away from, by its
+        // first page, which every commit rewrites and every copy keeps.
+        const QString mark = name.mid(prefix.size());
+        const bool belongs = !mark.isEmpty() && mark == catalogueMark(database);
         if (belongs && exists(journalPath(database)))
             continue; // never put one journal over another; the name is harmless
         if (belongs) {
             // The restore ended before the new file took the catalogue's
             // place: the old catalogue may be half-changed, and this is the
             // journal that puts it right.
-            if (std::rename(file.constData(),
-                            QFile::encodeName(journalPath(database)).constData()) != 0)
+            if (foldersteps::rename(path, journalPath(database)) != 0)
                 throw DbError(SQLITE_CANTOPEN,
                               QStringLiteral("The catalogue's journal cannot be put back."));
+            // Durable before the journal is played back: were the rename
+            // taken back after a part of the playback reached the disk, the
+            // journal would no longer match the file and be dropped.
+            changed = true;
+            if (foldersteps::syncFolderOf(database) != 0)
+                throw DbError(SQLITE_IOERR,
+                              QStringLiteral("The catalogue's journal cannot be put back."));
+            changed = false;
         } else {
             // It belonged to a catalogue that has been replaced.
-            ::unlink(file.constData());
+            changed |= foldersteps::remove(path) == 0;
         }
     }
 }

@@ -19,9 +19,29 @@ bool hasHotJournal(const QString& database);
 // changed with), or 0 when there is no hot journal.
 int hotJournalPageSize(const QString& database);
 
+// Whose the hot journal beside the database is. Every change the catalogue
+// program makes puts page 1 into the journal before a page of the catalogue
+// is written (the change counter at the commit, the page count or the free
+// list when a change grows or frees pages), and page 1 starts with the
+// catalogue's salt, the same in every copy of that catalogue. So a journal is
+// the catalogue's own when SQLite would put back page 1 from it, with the
+// catalogue's salt. Another salt is another catalogue's journal, which played
+// back would overwrite the catalogue with pages it cannot read and cut or
+// grow it to the other's size. A journal from which SQLite would put back no
+// page 1 (a record before it torn, or a change made by some other program
+// that wrote pages before page 1) cannot be shown to be the catalogue's.
+enum class JournalOwner { NoHotJournal, ThisCatalogue, AnotherCatalogue, Unproven };
+JournalOwner hotJournalOwner(const QString& database);
+
+// Throws DbError unless the hot journal beside the database, if there is
+// one, is its own: opening the database would play it back.
+void refuseJournalNotItsOwn(const QString& database);
+
 // The name a restore gives the replaced catalogue's journal while it puts
-// the new file in place. It names the replaced file, so that a restore cut
-// short can tell whether the catalogue was replaced.
+// the new file in place. It names the replaced file by its first page, so
+// that a restore cut short can tell whether the catalogue was replaced, also
+// in a copy of the folder. A backup of the same catalogue taken earlier has
+// the same key and salt but not the same first page.
 QString asideJournalPath(const QString& database);
 
 // Whether a restore under way holds the database's journal aside (see
@@ -30,7 +50,8 @@ bool restoreUnderWay(const QString& database);
 
 // Settles what a restore cut short left behind: a journal moved aside goes
 // back beside its catalogue when that catalogue was not replaced, and is
-// removed when it was. A journal a running restore holds (JournalHold) is
+// removed when it was; a copy named for the rename ("Data_Main.mdb.staged0")
+// is removed. What a running restore holds (JournalHold, StagedCopy) is
 // passed over: that restore is not cut short. Run at the start of every
 // program before the catalogue is opened or copied. Throws DbError when a
 // journal that belongs to the catalogue cannot be put back.

@@ -64,6 +64,29 @@ OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, 
     return db;
 }
 
+// Sets a pragma and reads it back: the promises made on it hold only if it
+// took effect, and SQLite passes over a pragma it will not apply without a
+// word (an authorizer may ignore it, a build may not know it).
+void requireSetting(sqlite3* db, const char* pragma, const char* value, int expected) {
+    const QByteArray set = QByteArray("PRAGMA ") + pragma + " = " + value;
+    const QByteArray get = QByteArray("PRAGMA ") + pragma;
+    const auto fail = [&](const QString& why) {
+        throw DbError(SQLITE_MISUSE, QStringLiteral("PRAGMA %1 = %2 did not take effect: %3")
+                                         .arg(QLatin1String(pragma), QLatin1String(value), why));
+    };
+    if (sqlite3_exec(db, set.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, get.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    const bool row = sqlite3_step(statement) == SQLITE_ROW;
+    const int actual = row ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    if (actual != expected)
+        fail(QStringLiteral("it reads %1")
+                 .arg(row ? QString::number(actual) : QStringLiteral("nothing")));
+}
+
 } // namespace
 
 void Connection::open(const QString& path, const QString& password, OpenMode mode) {
@@ -91,6 +114,10 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         pageSizes = {kNewPageSize, kFirstPageSize};
     else
         pageSizes = {kFirstPageSize, kNewPageSize};
+    // Opening plays a hot journal back before anything can be checked: one
+    // that is not the catalogue's own would overwrite it.
+    if (mode != OpenMode::ReadOnlyAsIs)
+        catalogue::refuseJournalNotItsOwn(path);
     // A journal to play back names the page size itself; played back with
     // the other size it would be misread (SQLCipher even crashes on it).
     const int journalPages =
@@ -106,11 +133,17 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     }
     if (!db)
         throw DbError(failure.code, failure.message);
-    // A save is reported done only once it is on the disk: with EXTRA the
-    // removal of the journal that commits it is made durable too, so a power
-    // loss after the message never rolls the save back.
-    if (mode != OpenMode::ReadOnlyAsIs)
-        sqlite3_exec(db.get(), "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+    if (mode != OpenMode::ReadOnlyAsIs) {
+        // A save is reported done only once it is on the disk: with EXTRA
+        // the removal of the journal that commits it is made durable too,
+        // so a power loss after the message never rolls the save back.
+        requireSetting(db.get(), "synchronous", "EXTRA", 3);
+        // A change writes no page into the file before its commit, and the
+        // commit puts page 1 (the change counter) into the journal first: so
+        // every journal left to be played back holds page 1, which tells
+        // this catalogue's journal from another's (hotJournalOwner()).
+        requireSetting(db.get(), "cache_spill", "OFF", 0);
+    }
     sqlite3_busy_timeout(db.get(), 2000);
     static std::atomic<quint64> opened{0};
     db_ = db.release();

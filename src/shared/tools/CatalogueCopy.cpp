@@ -2,6 +2,7 @@
 
 #include "db/CatalogueSchema.h"
 #include "FileCopy.h"
+#include "FolderSteps.h"
 
 #include <cstdio>
 #include <optional>
@@ -43,7 +44,7 @@ bool exists(const QString& path) {
 }
 
 void renameOrThrow(const QString& from, const QString& to) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    if (foldersteps::rename(from, to) != 0)
         throw FileCopyError("The catalogue's journal cannot be moved: " + from.toStdString());
 }
 
@@ -91,7 +92,12 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
     // be put back by the settling, after which it is a hot journal.
     const auto atRest = [&] {
         catalogue::settleInterruptedRestore(database);
-        return !catalogue::hasHotJournal(database) && !catalogue::restoreUnderWay(database);
+        // Another catalogue's journal is never played back onto this one,
+        // which is at rest beside it; a journal that may be its own is not.
+        const catalogue::JournalOwner journal = catalogue::hotJournalOwner(database);
+        return (journal == catalogue::JournalOwner::NoHotJournal ||
+                journal == catalogue::JournalOwner::AnotherCatalogue) &&
+               !catalogue::restoreUnderWay(database);
     };
     for (int attempt = 1;; ++attempt) {
         if (atRest()) {
@@ -144,18 +150,25 @@ void restoreCatalogue(const QString& backup, const QString& database, const QStr
         renameOrThrow(journal, asideJournal);
     }
     try {
+        // The journal's move reaches the disk before the new file's: were
+        // only the second kept by a power loss, the old journal would lie
+        // beside the restored file and be played back onto it.
+        if (hadJournal && syncFolderOf(database) != 0)
+            throw FileCopyError("The catalogue's journal cannot be moved: " +
+                                journal.toStdString());
         run(replaceProbe());
         copy.commit();
     } catch (...) {
-        if (hadJournal)
-            std::rename(QFile::encodeName(asideJournal).constData(),
-                        QFile::encodeName(journal).constData());
+        if (hadJournal) {
+            foldersteps::rename(asideJournal, journal);
+            syncFolderOf(database);
+        }
         throw;
     }
     if (hadJournal) {
         // Left behind, settleInterruptedRestore() removes it: it names the
         // replaced file.
-        QFile::remove(asideJournal);
+        foldersteps::remove(asideJournal);
         syncFolderOf(database);
     }
 }

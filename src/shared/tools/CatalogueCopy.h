@@ -27,7 +27,8 @@ struct BackupRetry {
 // Copies the catalogue to the backup file, byte for byte, with the
 // catalogue's access rights. Only a consistent catalogue is copied: not
 // while a journal that SQLite would play back lies beside it (a change is
-// under way, or an interrupted one awaits its roll-back), nor while a
+// under way, or an interrupted one awaits its roll-back) unless it is shown
+// to be another catalogue's (see hotJournalOwner()), nor while a
 // restore holds the catalogue's journal aside, and not a file that changed
 // while it was read; each makes it wait and try again. The
 // backup file is replaced only by a complete copy. Throws FileCopyError when

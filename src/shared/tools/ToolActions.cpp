@@ -12,10 +12,16 @@
 #include "tools/ToolWindow.h"
 
 #include <exception>
+#include <QLoggingCategory>
 
 namespace tome::tools {
 
 namespace {
+
+// The tools' error boxes show only their code; the cause goes here, so that
+// a catalogue in use, a wrong password and a damaged file can be told apart.
+Q_LOGGING_CATEGORY(lcBackup, "tomevale.backup", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcRestore, "tomevale.restore", QtWarningMsg)
 
 QString chooseFile(QWidget* window, CommonDialog::Mode mode) {
     CommonDialog dialog;
@@ -45,7 +51,8 @@ void backupNow(QWidget* window) {
             backupCatalogue(databasePath(), backup);
         }
         msg::show(QStringLiteral("Backup completed!"), msg::Icon::Information, msg::Buttons::Ok);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcBackup).noquote() << "The backup failed:" << QString::fromUtf8(error.what());
         showErrorBoxAndEnd(QString::fromLatin1(kBackupErrorCode));
     }
 }
@@ -78,7 +85,8 @@ void restoreNow(QWidget* window) {
                       msg::Buttons::Ok);
         }
         writeInstallRecord();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcRestore).noquote() << "The restore failed:" << QString::fromUtf8(error.what());
         showErrorBoxAndEnd(QString::fromLatin1(kRestoreErrorCode));
     }
 }

@@ -15,13 +15,20 @@
 #include "ProgramSetUp.h"
 #include "SingleInstance.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
+
+// The start-up's error box shows only its code; the cause goes here, so that
+// a lock, a wrong password and a damaged file can be told apart.
+Q_LOGGING_CATEGORY(lcStartup, "tomevale.startup", QtWarningMsg)
 
 // A catalogue that cannot be written would be found out only at the first
 // save, with the user's typing lost: the file and its folder (where the
@@ -29,8 +36,12 @@ namespace {
 void requireWritable(const QString& database) {
     const QByteArray file = QFile::encodeName(database);
     const QByteArray folder = QFile::encodeName(QFileInfo(database).absolutePath());
-    if (::access(file.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK | X_OK) != 0)
-        throw tome::DbError(SQLITE_READONLY, QStringLiteral("The catalogue cannot be written."));
+    const bool fileWritable = ::access(file.constData(), W_OK) == 0;
+    if (!fileWritable || ::access(folder.constData(), W_OK | X_OK) != 0)
+        throw tome::DbError(SQLITE_READONLY,
+                            QStringLiteral("The catalogue cannot be written (%1: %2).")
+                                .arg(QFile::decodeName(fileWritable ? folder : file),
+                                     QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace
@@ -70,7 +81,8 @@ StartResult Main(tome::SingleInstance& instance) {
         tome::booklist::startEarlyReading(DbConnection(), ConnectionString, password);
         tome::writeInstallRecord();
         form<frmSplash>()->show();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcStartup).noquote() << "The start failed:" << QString::fromUtf8(error.what());
         DbConnection().close();
         tome::showErrorBoxAndEnd(QString::fromLatin1(tome::kStartupErrorCode));
         return StartResult::Failed;
