@@ -3,6 +3,7 @@
 #include <optional>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <sys/types.h>
 
 // Catalogue contents for tests that need a catalogue with a history.
@@ -21,8 +22,21 @@ int bookCount(const QString& database);
 // child process that dies in the middle.
 void interruptChange(const QString& database);
 
+// A fresh folder straight under /tmp that every user may pass through, for
+// what a test hands to another user: the test's own temporary folder
+// ($TMPDIR) and the build tree may lie where only their owner can enter.
+class SharedTempFolder {
+public:
+    SharedTempFolder();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // What the catalogue program's real start made of an application folder,
-// run in a process of its own (as another user when one is given).
+// run in a process of its own. As another user, the program run is a copy
+// in a SharedTempFolder; the folders given must be reachable by that user.
 struct StartRun {
     int code = -1; // 0 running, 1 start-up error, 2 second copy
     QStringList boxes;
