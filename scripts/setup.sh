@@ -109,7 +109,10 @@ run)
     # pictures in Images/ are kept as they are.
     cmake --install build --prefix "$app_folder" >/dev/null
     echo "Your books live in $app_folder: back up Data_Main.mdb and Images/."
-    exec "$app_folder/Tomevale"
+    # Started from its own folder, as a launcher would: the file dialogs open
+    # there, not in the checkout.
+    cd "$app_folder"
+    exec ./Tomevale
     ;;
 test)
     exec ctest --test-dir build --output-on-failure --parallel "$(nproc)"

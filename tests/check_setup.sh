@@ -34,10 +34,10 @@ ${2:-}"; }
 stub apt-get
 stub ctest
 stub sudo 'exec "$@"'
-# An install lays out a program that logs the folder it is started in.
+# An install lays out a program that logs the folder it is started from.
 stub cmake 'if [[ $1 == --install ]]; then
     mkdir -p "$4"
-    printf "#!/bin/sh\necho \"Tomevale started in \$(dirname \"\$0\")\" >>\"$LOG\"\n" >"$4/Tomevale"
+    printf "#!/bin/sh\necho \"Tomevale started in \$(pwd -P)\" >>\"$LOG\"\n" >"$4/Tomevale"
     chmod +x "$4/Tomevale"
 fi'
 # The user is the one FAKE_UID names; the packages FAKE_MISSING names are
