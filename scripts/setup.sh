@@ -20,8 +20,7 @@ run | test) ;;
 *) usage ;;
 esac
 
-cd "$(dirname "$0")/.."
-checkout=$(pwd -P)
+checkout=$(cd "$(dirname "$0")/.." && pwd -P)
 
 # Everything that would stop the run is said before minutes of work.
 if [[ $mode == run ]]; then
@@ -36,6 +35,7 @@ if [[ $mode == run ]]; then
         echo "Run it as yourself: bash scripts/setup.sh run (it asks sudo only to install packages)." >&2
         exit 1
     fi
+    # A relative folder is taken from where the command was given.
     app_folder=$(realpath -m -- "${TOMEVALE_APP_FOLDER:-$HOME/Tomevale}")
     if [[ $app_folder/ == "$checkout"/* ]]; then
         echo "The application folder $app_folder lies inside this checkout, where a clean" >&2
@@ -50,6 +50,7 @@ if [[ $mode == run ]]; then
         fi
     done
 fi
+cd "$checkout"
 build_parent=$checkout
 [[ -e build ]] && build_parent=$checkout/build
 if [[ ! -w $build_parent ]]; then

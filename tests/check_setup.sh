@@ -48,8 +48,8 @@ echo "install ok installed"'
 
 failures=0
 # setup NAME EXPECTED_STATUS [VAR=VALUE...] -- [ARGS...]: runs the script
-# with a clean environment; the log and its error output are left in $log
-# and $err.
+# from the home folder with a clean environment; the log and its error
+# output are left in $log and $err.
 setup() {
     local name=$1 expected=$2
     shift 2
@@ -61,8 +61,8 @@ setup() {
     shift
     : >"$log"
     local status=0
-    env -i PATH="$stubs:$tools" HOME="$work/home" LOG="$log" "${vars[@]}" \
-        bash "$checkout/scripts/setup.sh" "$@" >/dev/null 2>"$work/err" || status=$?
+    (cd "$work/home" && env -i PATH="$stubs:$tools" HOME="$work/home" LOG="$log" "${vars[@]}" \
+        bash "$checkout/scripts/setup.sh" "$@") >/dev/null 2>"$work/err" || status=$?
     err=$(cat "$work/err")
     current=$name
     if [[ $status != "$expected" ]]; then
@@ -111,6 +111,10 @@ setup "run on Wayland, in a chosen folder" 0 WAYLAND_DISPLAY=wayland-0 \
     TOMEVALE_APP_FOLDER="$work/books/" -- run
 logged "cmake --install build --prefix $work/books"
 logged "Tomevale started in $work/books"
+
+setup "a relative folder is taken from where the command was given" 0 DISPLAY=:0 \
+    TOMEVALE_APP_FOLDER=Books -- run
+logged "cmake --install build --prefix $work/home/Books"
 
 setup "test needs no display" 0 -- test
 logged "cmake --build build --parallel"
