@@ -146,19 +146,16 @@ int main(int argc, char** argv) {
     ui::applyApplicationStyle(app);
     // Update's success message is answered at once.
     msg::setHandler([](const msg::Request&) { return msg::Answer::Ok; });
-    QString folder = QStringLiteral("/tmp/tomevale-lists-bench");
-    int books = 1000000, authors = 50000, runs = 7;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--dir"))
-            folder = args[i + 1];
-        else if (args[i] == QLatin1String("--books"))
-            books = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--authors"))
-            authors = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--runs"))
-            runs = args[i + 1].toInt();
-    }
+    const Options options(
+        app.arguments().mid(1),
+        QStringLiteral("usage: lists_bench [--dir DIR] [--books N] [--authors N] [--runs N]"),
+        {QStringLiteral("--dir"), QStringLiteral("--books"), QStringLiteral("--authors"),
+         QStringLiteral("--runs")});
+    QString folder =
+        options.text(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-lists-bench"));
+    const int books = int(options.number(QStringLiteral("--books"), 1000000));
+    const int authors = int(options.number(QStringLiteral("--authors"), 50000));
+    const int runs = int(options.number(QStringLiteral("--runs"), 7));
     folder += QStringLiteral("/%1-%2").arg(books).arg(authors);
     setAppFolderOverride(folder);
     if (!QFileInfo::exists(databasePath())) {

@@ -9,6 +9,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "BenchSupport.h"
 #include "db/CatalogueSchema.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
@@ -45,9 +46,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tome::ui::applyApplicationStyle(app);
-    const QStringList args = QApplication::arguments();
-    const qsizetype at = args.indexOf(QStringLiteral("--size"));
-    const qsizetype size = at >= 0 ? args.value(at + 1).toLongLong() : 1000000;
+    const bench::Options options(QApplication::arguments().mid(1),
+                                 QStringLiteral("usage: notes_bench [--size BYTES]"),
+                                 {QStringLiteral("--size")});
+    const qsizetype size = options.number(QStringLiteral("--size"), 1000000);
     tome::msg::setHandler([](const tome::msg::Request& r) { return r.defaultButton; });
     QTextStream out(stdout);
     out << "a note of " << size << " characters on the book forms (ms)\n";

@@ -167,18 +167,20 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return makePhoto(args.value(1), QSize(args.value(2).toInt(), args.value(3).toInt()));
     }
-    const auto option = [&args](const QString& name, const QString& fallback) {
-        const qsizetype at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-    };
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const Options options(
+        args,
+        QStringLiteral("usage: pictures_bench [--pictures 10000] [--runs 5] [--photo 6000x4000]"),
+        {QStringLiteral("--pictures"), QStringLiteral("--runs"), QStringLiteral("--photo")});
+    const QList<qint64> photo =
+        options.numbers(QStringLiteral("--photo"), QStringLiteral("6000x4000"), QLatin1Char('x'));
+    if (photo.size() != 2)
+        options.refuse(QStringLiteral("--photo needs WIDTHxHEIGHT"));
+    const int pictures = int(options.number(QStringLiteral("--pictures"), 10000));
+    const int runs = int(options.number(QStringLiteral("--runs"), 5));
     ui::applyApplicationStyle(app);
-    const QStringList photo =
-        option(QStringLiteral("--photo"), QStringLiteral("6000x4000")).split(QLatin1Char('x'));
-    return run(option(QStringLiteral("--pictures"), QStringLiteral("10000")).toInt(),
-               std::max(1, option(QStringLiteral("--runs"), QStringLiteral("5")).toInt()),
-               QSize(photo.value(0).toInt(), photo.value(1).toInt()),
+    return run(pictures, runs, QSize(int(photo[0]), int(photo[1])),
                QCoreApplication::applicationFilePath());
 }

@@ -65,13 +65,11 @@ void measure(const QString& dir, const char* synchronous, int saves) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
-    const auto option = [&args](const QString& name, const QString& fallback) {
-        const qsizetype at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-    };
-    const QString dir = option(QStringLiteral("--dir"), QDir::tempPath());
-    const int saves = option(QStringLiteral("--saves"), QStringLiteral("100")).toInt();
+    const bench::Options options(QApplication::arguments().mid(1),
+                                 QStringLiteral("usage: save_bench [--dir DIR] [--saves N]"),
+                                 {QStringLiteral("--dir"), QStringLiteral("--saves")});
+    const QString dir = options.text(QStringLiteral("--dir"), QDir::tempPath());
+    const int saves = int(options.number(QStringLiteral("--saves"), 100));
     tome::msg::setHandler([](const tome::msg::Request& r) { return r.defaultButton; });
     out() << "one book save, " << saves << " saves each, catalogue in " << dir << "\n";
     measure(dir, "FULL", saves);

@@ -590,10 +590,6 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const auto option = [&args](const QString& name, const QString& fallback) {
-        const qsizetype at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-    };
     if (args.value(0) == QStringLiteral("--generate")) {
         QCoreApplication app(argc, argv);
         return generate(args.value(1).toLongLong(), args.value(2));
@@ -611,13 +607,19 @@ int main(int argc, char** argv) {
     }
 
     QCoreApplication app(argc, argv);
-    const QString dir = option(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench"));
-    const QStringList sizes =
-        option(QStringLiteral("--sizes"), QStringLiteral("10000,100000,1000000"))
-            .split(QLatin1Char(','));
-    const QString runs = option(QStringLiteral("--runs"), QStringLiteral("5"));
+    const Options options(
+        args,
+        QStringLiteral("usage: tomevale_bench [--dir DIR] [--sizes 10000,100000,1000000] "
+                       "[--runs N]"),
+        {QStringLiteral("--dir"), QStringLiteral("--sizes"), QStringLiteral("--runs")});
+    const QString dir =
+        options.text(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench"));
+    const QList<qint64> sizes = options.numbers(
+        QStringLiteral("--sizes"), QStringLiteral("10000,100000,1000000"), QLatin1Char(','));
+    const QString runs = QString::number(options.number(QStringLiteral("--runs"), 5));
     const QString self = QCoreApplication::applicationFilePath();
-    for (const QString& size : sizes) {
+    for (const qint64 count : sizes) {
+        const QString size = QString::number(count);
         const QString folder = dir + QLatin1Char('/') + size;
         if (!QFileInfo::exists(folder + QStringLiteral("/Data_Main.mdb"))) {
             out() << "making a catalogue of " << size << " books in " << folder << " ..."

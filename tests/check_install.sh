@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An installed application folder: its layout, a catalogue that opens with the
 # sqlcipher shell given the password and not without it, and a second install
-# that leaves an existing catalogue and settings file alone.
+# that leaves an existing catalogue, settings file and pictures alone.
 set -euo pipefail
 
 build_dir=$1
@@ -31,11 +31,25 @@ if echo "SELECT count(*) FROM tblBookData;" | sqlcipher "$prefix/Data_Main.mdb" 
     exit 1
 fi
 
+# The user's books: the catalogue, the settings and the stored pictures, with
+# the rights the user gave them, come through a second install unchanged.
 printf "PRAGMA key = '%s';\nPRAGMA cipher_page_size = 4096;\nINSERT INTO tblCategory VALUES ('Kept', 'x');\n" "$password" |
     sqlcipher "$prefix/Data_Main.mdb"
-before=$(sha256sum "$prefix/Data_Main.mdb" "$prefix/Tomevale.conf")
+printf 'first picture' >"$prefix/Images/1.jpg"
+printf 'second picture' >"$prefix/Images/2.jpg"
+chmod 600 "$prefix/Images/2.jpg"
+chmod 700 "$prefix/Images"
+books() {
+    (cd "$prefix" && sha256sum Data_Main.mdb Tomevale.conf Images/* &&
+        stat -c '%n %a %s' Data_Main.mdb Tomevale.conf Images Images/*)
+}
+before=$(books)
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-after=$(sha256sum "$prefix/Data_Main.mdb" "$prefix/Tomevale.conf")
-[[ "$before" == "$after" ]] || { echo "a second install changed the catalogue or settings"; exit 1; }
+after=$(books)
+[[ "$before" == "$after" ]] || {
+    echo "a second install changed the user's books:"
+    diff <(echo "$before") <(echo "$after")
+    exit 1
+}
 
 echo "install layout, password and no-overwrite: ok"

@@ -269,26 +269,30 @@ private slots:
     }
     void unwritableCatalogueIsAStartupError() {
         QFETCH(bool, folderReadOnly);
-        TempAppFolder folder;
         std::optional<uid_t> user;
+        std::optional<SharedTempFolder> shared;
         if (::geteuid() == 0) {
             user = 65534; // nobody
-            for (const QString& path :
-                 {folder.path(), folder.configHome(), folder.runtimeFolder(), locks_.path()})
+            shared.emplace();
+        }
+        TempAppFolder folder(TempAppFolder::Catalogue::Create, shared ? shared->path() : QString());
+        const QString lockFile = folder.runtimeFolder() + QStringLiteral("/Tomevale.lock");
+        if (user) {
+            for (const QString& path : {folder.path(), folder.configHome(), folder.runtimeFolder()})
                 giveToUser(path, *user);
         }
         const QString target = folderReadOnly ? folder.path() : folder.database();
         QVERIFY(QFile::setPermissions(target, folderReadOnly ? QFile::ReadOwner | QFile::ExeOwner
                                                              : QFile::ReadOwner));
         const QByteArray before = fileBytes(folder.database());
-        const StartRun run = runStartup(folder.path(), lockFile(), user);
+        const StartRun run = runStartup(folder.path(), lockFile, user);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(run.code, 1);
         QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
         QCOMPARE(fileBytes(folder.database()), before);
         QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
         // The same catalogue, writable again, starts.
-        QCOMPARE(runStartup(folder.path(), lockFile(), user).code, 0);
+        QCOMPARE(runStartup(folder.path(), lockFile, user).code, 0);
     }
 
     // A damaged journal can leave a damaged catalogue once it has been

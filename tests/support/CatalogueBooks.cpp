@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "TestSupport.h"
 
+#include <grp.h>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -78,8 +79,28 @@ void tearRecord(QByteArray& journal, const JournalRecord& record) {
     journal[counted] = char(journal[counted] ^ 0x40);
 }
 
+SharedTempFolder::SharedTempFolder() : dir_(QStringLiteral("/tmp/tomevale-shared-XXXXXX")) {
+    if (!dir_.isValid() ||
+        !QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ExeGroup | QFile::ExeOther))
+        throw std::runtime_error("no shared temporary folder");
+}
+
 StartRun runStartup(const QString& appFolder, const QString& lockFile, std::optional<uid_t> asUser,
                     const QString& configHome) {
+    QString probe = QStringLiteral(STARTUP_PROBE);
+    std::optional<SharedTempFolder> probeFolder;
+    if (asUser) {
+        // The probe is linked only to the system's libraries, so a copy runs
+        // from anywhere.
+        probeFolder.emplace();
+        probe = probeFolder->path() + QStringLiteral("/startup_probe");
+        if (!QFile::copy(QStringLiteral(STARTUP_PROBE), probe) ||
+            !QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther))
+            throw std::runtime_error("cannot copy the start-up probe");
+    }
     QProcess process;
     if (!configHome.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -89,11 +110,12 @@ StartRun runStartup(const QString& appFolder, const QString& lockFile, std::opti
     if (asUser) {
         const uid_t user = *asUser;
         process.setChildProcessModifier([user] {
-            if (::setgid(user) != 0 || ::setuid(user) != 0)
+            // Root's own groups go too, or the child would keep their rights.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
                 ::_exit(4);
         });
     }
-    process.start(QStringLiteral(STARTUP_PROBE),
+    process.start(probe,
                   lockFile.isEmpty() ? QStringList{appFolder} : QStringList{appFolder, lockFile});
     StartRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <sys/types.h>
 
 // Catalogue contents for tests that need a catalogue with a history.
@@ -40,8 +41,21 @@ QList<JournalRecord> journalRecords(const QByteArray& journal);
 // that a power loss cut short leaves it.
 void tearRecord(QByteArray& journal, const JournalRecord& record);
 
+// A fresh folder straight under /tmp that every user may pass through, for
+// what a test hands to another user: the test's own temporary folder
+// ($TMPDIR) and the build tree may lie where only their owner can enter.
+class SharedTempFolder {
+public:
+    SharedTempFolder();
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // What the catalogue program's real start made of an application folder,
-// run in a process of its own (as another user when one is given).
+// run in a process of its own. As another user, the program run is a copy
+// in a SharedTempFolder; the folders given must be reachable by that user.
 struct StartRun {
     int code = -1; // 0 running, 1 start-up error, 2 second copy
     QStringList boxes;

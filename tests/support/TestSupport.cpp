@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "db/CatalogueSchema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,7 +13,15 @@
 #include <stdexcept>
 #include <unistd.h>
 
-TempAppFolder::TempAppFolder(Catalogue catalogue) {
+namespace {
+QString folderTemplate(const QString& base) {
+    return (base.isEmpty() ? QDir::tempPath() : base) + QLatin1Char('/') +
+           QCoreApplication::applicationName() + QStringLiteral("-XXXXXX");
+}
+} // namespace
+
+TempAppFolder::TempAppFolder(Catalogue catalogue, const QString& base)
+    : dir_(folderTemplate(base)), config_(folderTemplate(base)), runtime_(folderTemplate(base)) {
     if (!dir_.isValid() || !config_.isValid() || !runtime_.isValid())
         throw std::runtime_error("no temporary folder");
     oldConfigHome_ = qgetenv("XDG_CONFIG_HOME");

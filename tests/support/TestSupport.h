@@ -12,11 +12,13 @@
 // A throw-away application folder with a settings file, a new catalogue and
 // the picture folders, and a per-user settings store and runtime folder (where
 // the single-copy locks lie) of its own. The programs' folder, the store and
-// the runtime folder point here while the object lives.
+// the runtime folder point here while the object lives. They lie in the
+// temporary folder, or in `base` when one is given.
 class TempAppFolder {
 public:
     enum class Catalogue { Create, None };
-    explicit TempAppFolder(Catalogue catalogue = Catalogue::Create);
+    explicit TempAppFolder(Catalogue catalogue = Catalogue::Create,
+                           const QString& base = QString());
     ~TempAppFolder();
 
     QString path() const { return dir_.path(); }
