@@ -40,6 +40,21 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
 }
 
+// Makes a catalogue hold `bytes` more, in a table of its own.
+void addFiller(const QString& database, int bytes) {
+    Connection connection;
+    connection.open(database, TempAppFolder::password());
+    connection.execute(SqlStatement(QStringLiteral("CREATE TABLE filler (x BLOB)")));
+    connection.execute(
+        SqlStatement(QStringLiteral("INSERT INTO filler VALUES (zeroblob(?))"), {bytes}));
+}
+
+// A sound catalogue of several of the copy's blocks.
+void makeLargeCatalogue(const QString& path) {
+    catalogue::createCatalogueFile(path, TempAppFolder::password());
+    addFiller(path, 3 * 1024 * 1024);
+}
+
 BackupRetry quickRetry(int attempts, std::function<void()> pause = {}) {
     BackupRetry retry;
     retry.attempts = attempts;
@@ -124,7 +139,9 @@ private slots:
     }
 
     // The copying process is killed while it is still reading: the target
-    // keeps its old bytes and nothing else is left in its folder.
+    // keeps its old bytes and nothing else is left in its folder. The
+    // whole-file copy reads from a pipe (the test decides how far it gets);
+    // the restore, which refuses a pipe, dies part-way through a backup.
     void copyKilledPartWayLeavesOldFileWhole_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("whole-file copy") << "copy";
@@ -136,15 +153,14 @@ private slots:
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         const QString target = dir.filePath(QStringLiteral("Data_Main.mdb"));
         const QString journal = journalPath(target);
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         writeFile(target, "the old catalogue");
         writeFile(journal, "the old catalogue's journal");
-        const QStringList before = filesIn(dir.path());
 
         QProcess copier;
-        copier.start(QStringLiteral(CATALOGUE_PROBE), {mode, pipe, target});
-        QVERIFY(copier.waitForStarted());
-        {
+        if (mode == QLatin1String("copy")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            copier.start(QStringLiteral(CATALOGUE_PROBE), {mode, pipe, target});
+            QVERIFY(copier.waitForStarted());
             QFile writer(pipe);
             QVERIFY(writer.open(QIODevice::WriteOnly));
             const QByteArray chunk(256 * 1024, 'n');
@@ -154,11 +170,20 @@ private slots:
             QTest::qWait(200);
             copier.kill();
             QVERIFY(copier.waitForFinished());
+            QCOMPARE(copier.exitStatus(), QProcess::CrashExit);
+            QFile::remove(pipe);
+        } else {
+            QTemporaryDir elsewhere;
+            const QString backup = elsewhere.filePath(QStringLiteral("large.bdb"));
+            makeLargeCatalogue(backup);
+            copier.start(QStringLiteral(CATALOGUE_PROBE),
+                         {QStringLiteral("restore-die-at"), QStringLiteral("50"), backup, target});
+            QVERIFY(copier.waitForFinished());
+            QCOMPARE(copier.exitCode(), 9);
         }
-        QCOMPARE(copier.exitStatus(), QProcess::CrashExit);
         QCOMPARE(fileBytes(target), QByteArray("the old catalogue"));
         QCOMPARE(fileBytes(journal), QByteArray("the old catalogue's journal"));
-        QCOMPARE(filesIn(dir.path()), before);
+        QCOMPARE(filesIn(dir.path()), (QStringList{"Data_Main.mdb", "Data_Main.mdb-journal"}));
     }
 
     void backupIsExactCopyAtTheChosenName() {
@@ -243,6 +268,9 @@ private slots:
         const bool duringCopy = phase == QLatin1String("copy");
         TempAppFolder folder;
         addBooks(folder.database(), 1, 4);
+        // Blocks of the copy are 1 MB: a backup of several lets the restore
+        // die at different points of it.
+        addFiller(folder.database(), 3 * 1024 * 1024);
         const QString backup = folder.path() + QStringLiteral("/four.bdb");
         backupCatalogue(folder.database(), backup, quickRetry(1));
         addBooks(folder.database(), 5, 40);
@@ -253,22 +281,11 @@ private slots:
 
         QProcess restorer;
         if (duringCopy) {
-            const QString pipe = folder.path() + QStringLiteral("/pipe");
-            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
             restorer.start(QStringLiteral(CATALOGUE_PROBE),
-                           {QStringLiteral("restore"), pipe, folder.database()});
-            QVERIFY(restorer.waitForStarted());
-            QFile writer(pipe);
-            QVERIFY(writer.open(QIODevice::WriteOnly));
-            const QByteArray backupBytes = fileBytes(backup);
-            const qsizetype part = backupBytes.size() * copiedPercent / 100;
-            QCOMPARE(writer.write(backupBytes.left(part)), part);
-            QVERIFY(writer.flush());
-            QTest::qWait(100);
-            restorer.kill();
+                           {QStringLiteral("restore-die-at"), QString::number(copiedPercent),
+                            backup, folder.database()});
             QVERIFY(restorer.waitForFinished());
-            QCOMPARE(restorer.exitStatus(), QProcess::CrashExit);
-            QFile::remove(pipe);
+            QCOMPARE(restorer.exitCode(), 9);
         } else {
             restorer.start(
                 QStringLiteral(CATALOGUE_PROBE),

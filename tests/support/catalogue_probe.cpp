@@ -1,6 +1,6 @@
 // A process the copy tests can kill or let die part-way: it copies from a
-// pipe (so the test decides how far it gets), or leaves a catalogue change
-// unfinished.
+// pipe (so the test decides how far it gets), dies part-way through a
+// restore, or leaves a catalogue change unfinished.
 
 #include "db/Connection.h"
 #include "FileCopy.h"
@@ -20,6 +20,16 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 4 && args[1] == QLatin1String("restore")) {
         tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("restore-die-at")) {
+        // Dies once the given share of the backup is copied.
+        const qint64 percent = args[2].toLongLong();
+        tome::tools::setBlockProbe([percent](qint64 copied, qint64 total) {
+            if (copied * 100 >= total * percent)
+                ::_exit(9);
+        });
+        tome::tools::restoreCatalogue(args[3], args[4], TempAppFolder::password());
         return 0;
     }
     if (args.size() == 4 && (args[1] == QLatin1String("restore-die-before-rename") ||
@@ -50,6 +60,6 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr, "usage: catalogue_probe "
                 "copy|restore|restore-die-while-checking|restore-die-before-rename SOURCE TARGET | "
-                "interrupt-change DATABASE\n");
+                "restore-die-at PERCENT SOURCE TARGET | interrupt-change DATABASE\n");
     return 2;
 }

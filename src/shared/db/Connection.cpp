@@ -2,6 +2,7 @@
 
 #include "db/CatalogueJournal.h"
 #include "db/DbError.h"
+#include "db/DescriptorVfs.h"
 #include "db/Query.h"
 
 #include <atomic>
@@ -64,7 +65,27 @@ OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, 
     return db;
 }
 
+// Takes a catalogue out of write-ahead mode (playing its log into the file)
+// or leaves it in the rollback journal's. Fails while another connection
+// has a catalogue in write-ahead mode open.
+void useRollbackJournal(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &statement, nullptr);
+    const bool set =
+        rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW &&
+        qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete") == 0;
+    sqlite3_finalize(statement);
+    if (!set)
+        throw DbError(SQLITE_BUSY,
+                      QStringLiteral("The catalogue cannot be taken out of write-ahead mode: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
 } // namespace
+
+QString Connection::descriptorPath(int fd) {
+    return QStringLiteral("/proc/self/fd/") + QString::number(fd);
+}
 
 void Connection::open(const QString& path, const QString& password, OpenMode mode) {
     close();
@@ -74,9 +95,19 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     QByteArray file = path.toUtf8();
+    const bool readOnly = mode == OpenMode::ReadOnlyAsIs || mode == OpenMode::DescriptorAsIs;
     if (mode == OpenMode::ReadOnlyAsIs) {
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
         file = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    } else if (mode == OpenMode::DescriptorAsIs || mode == OpenMode::DescriptorOwned) {
+        const QString prefix = QStringLiteral("/proc/self/fd/");
+        bool ok = false;
+        const int fd = path.startsWith(prefix) ? path.mid(prefix.size()).toInt(&ok) : -1;
+        if (!ok)
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Not a descriptor's path: %1").arg(path));
+        flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                SQLITE_OPEN_NOMUTEX;
+        file = db::descriptorUri(fd, readOnly);
     }
     const QByteArray key = password.toUtf8();
     // An encrypted file does not say its page size, and the key cannot read
@@ -94,7 +125,7 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     // A journal to play back names the page size itself; played back with
     // the other size it would be misread (SQLCipher even crashes on it).
     const int journalPages =
-        mode == OpenMode::ReadOnlyAsIs ? 0 : catalogue::hotJournalPageSize(path);
+        readOnly || mode == OpenMode::DescriptorOwned ? 0 : catalogue::hotJournalPageSize(path);
     if (journalPages == kFirstPageSize || journalPages == kNewPageSize)
         pageSizes = {journalPages};
     OpenFailure failure{SQLITE_OK, {}};
@@ -106,11 +137,17 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     }
     if (!db)
         throw DbError(failure.code, failure.message);
-    // A save is reported done only once it is on the disk: with EXTRA the
-    // removal of the journal that commits it is made durable too, so a power
-    // loss after the message never rolls the save back.
-    if (mode != OpenMode::ReadOnlyAsIs)
+    if (!readOnly) {
+        // A save is reported done only once it is on the disk: with EXTRA
+        // the removal of the journal that commits it is made durable too, so
+        // a power loss after the message never rolls the save back.
         sqlite3_exec(db.get(), "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
+        // A file that no other program knows needs no shared memory beside
+        // it for a write-ahead log it is taken out of.
+        if (mode == OpenMode::DescriptorOwned)
+            sqlite3_exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        useRollbackJournal(db.get());
+    }
     sqlite3_busy_timeout(db.get(), 2000);
     static std::atomic<quint64> opened{0};
     db_ = db.release();

@@ -42,7 +42,8 @@ void backupNow(QWidget* window) {
             return;
         {
             BusyWindow busy(window);
-            backupCatalogue(databasePath(), backup);
+            backupCatalogue(databasePath(), backup, BackupRetry(),
+                            [&busy](qint64 done, qint64 total) { busy.report(done, total); });
         }
         msg::show(QStringLiteral("Backup completed!"), msg::Icon::Information, msg::Buttons::Ok);
     } catch (const std::exception&) {
@@ -71,7 +72,8 @@ void restoreNow(QWidget* window) {
             {
                 BusyWindow busy(window);
                 restoreCatalogue(backup, databasePath(),
-                                 appsettings::databasePassword(settingsFilePath()));
+                                 appsettings::databasePassword(settingsFilePath()),
+                                 [&busy](qint64 done, qint64 total) { busy.report(done, total); });
             }
             msg::show(QStringLiteral("Restore completed!"), msg::Icon::Information,
                       msg::Buttons::Ok);
