@@ -1,7 +1,8 @@
 // Times the backup and the restore tool's copies of a large catalogue beside
 // a plain copy of the same file made durable (read, write, fsync: what `cp`
 // followed by a sync does), and the checks a restore runs on the file
-// (SQLite's quick_check and integrity_check on their own).
+// (SQLite's quick_check and integrity_check on their own, the latter as the
+// restore runs it).
 //
 //   tools_bench [--dir DIR] [--books N] [--runs N]
 //
@@ -12,6 +13,7 @@
 #include "AppFolder.h"
 #include "AppSettings.h"
 #include "BenchSupport.h"
+#include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "tools/CatalogueCopy.h"
@@ -55,15 +57,20 @@ void plainCopy(const QString& from, const QString& to) {
     ::close(in);
 }
 
-double checkMs(const QString& path, const char* pragma) {
+double quickCheckMs(const QString& path) {
     return timeMs([&] {
         Connection connection;
         connection.open(path, kPassword, Connection::OpenMode::ReadOnlyAsIs);
-        Query check(connection, SqlStatement(QString::fromLatin1(pragma)));
-        if (!check.next() || check.text(0) != QLatin1String("ok")) {
-            bench::out() << pragma << " did not pass" << Qt::endl;
-            std::exit(1);
-        }
+        catalogue::quickCheck(connection);
+    });
+}
+
+// As the restore runs it on its copy.
+double integrityCheckMs(const QString& path) {
+    return timeMs([&] {
+        Connection connection;
+        connection.open(path, kPassword, Connection::OpenMode::ReadOnlyAsIs);
+        catalogue::integrityCheck(connection);
     });
 }
 
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
     Row backupRow{QStringLiteral("backup (Tomekeep's copy)"), {}};
     Row restoreRow{QStringLiteral("restore (Tomemend's check and copy)"), {}};
     Row quickRow{QStringLiteral("quick_check alone"), {}};
-    Row integrityRow{QStringLiteral("integrity_check alone"), {}};
+    Row integrityRow{QStringLiteral("integrity_check alone (as the restore)"), {}};
     // One run warms the page cache for all.
     plainCopy(database, plain);
     for (int run = 0; run < runs; ++run) {
@@ -112,8 +119,8 @@ int main(int argc, char** argv) {
         backupRow.times.push_back(timeMs([&] { tools::backupCatalogue(database, backup); }));
         restoreRow.times.push_back(
             timeMs([&] { tools::restoreCatalogue(backup, restored, kPassword); }));
-        quickRow.times.push_back(checkMs(database, "PRAGMA quick_check"));
-        integrityRow.times.push_back(checkMs(database, "PRAGMA integrity_check"));
+        quickRow.times.push_back(quickCheckMs(database));
+        integrityRow.times.push_back(integrityCheckMs(database));
     }
     QFile::remove(plain);
     QFile::remove(backup);
@@ -127,6 +134,8 @@ int main(int argc, char** argv) {
               << QString::number(median(row->times), 'f', 0) << " ms" << Qt::endl;
     out() << "backup / plain copy:                          "
           << QString::number(median(backupRow.times) / floor, 'f', 2) << Qt::endl;
+    out() << "restore - integrity_check:                    "
+          << QString::number(median(restoreRow.times) - integrity, 'f', 0) << " ms" << Qt::endl;
     out() << "restore / (plain copy + integrity_check):     "
           << QString::number(median(restoreRow.times) / (floor + integrity), 'f', 2) << Qt::endl;
     return 0;
