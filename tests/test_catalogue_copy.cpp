@@ -11,6 +11,7 @@
 #include "tools/CatalogueCopy.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <QProcess>
 #include <QtTest>
@@ -412,6 +413,77 @@ private slots:
         backupCatalogue(folder.database(), backup, retry);
         QCOMPARE(reads, 2);
         QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QCOMPARE(bookCount(backup), 3);
+    }
+
+    // The catalogue is read once. A save while it is read that keeps its
+    // size and its time (a file system with coarse times) still shows: every
+    // commit rewrites the catalogue's first page.
+    void backupRetriesWhenAChangeKeepsSizeAndTime() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        const QByteArray file = QFile::encodeName(folder.database());
+        int reads = 0;
+        BackupRetry retry = quickRetry(5);
+        retry.afterRead = [&] {
+            if (++reads > 1)
+                return;
+            struct stat before {};
+            QCOMPARE(::stat(file.constData(), &before), 0);
+            {
+                Connection connection;
+                connection.open(folder.database(), TempAppFolder::password());
+                connection.execute(SqlStatement(
+                    QStringLiteral("UPDATE tblBookData SET BookName = 'Book X' WHERE BookNo = 1")));
+            }
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+            QCOMPARE(QFileInfo(folder.database()).size(), qint64(before.st_size));
+        };
+        backupCatalogue(folder.database(), backup, retry);
+        QCOMPARE(reads, 2);
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+    }
+
+    // A change that was already writing when the copy began has rewritten
+    // the first page before it was read; its journal, there just after that
+    // page is read, shows it.
+    void backupRetriesWhenAChangeWasWritingAsTheCopyBegan() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        const QString journal = journalPath(folder.database());
+        int blocks = 0;
+        setBlockProbe([&](qint64, qint64) {
+            if (++blocks == 1)
+                writeFile(journal, hotJournalBytes());
+        });
+        const auto noProbe = qScopeGuard([] { setBlockProbe({}); });
+        int reads = 0;
+        BackupRetry retry = quickRetry(5);
+        retry.afterRead = [&] {
+            if (++reads == 1) // the change ends before the copy does
+                QFile::remove(journal);
+        };
+        backupCatalogue(folder.database(), backup, retry);
+        QCOMPARE(reads, 2);
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+    }
+
+    // Saves in a write-ahead log are not in the catalogue's file: a backup
+    // of the file alone would leave them out. An empty log holds none.
+    void backupWaitsWhileAWriteAheadLogHoldsSaves() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString log = folder.database() + QStringLiteral("-wal");
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        writeFile(log, QByteArray(4096, 'w'));
+        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                 backupCatalogue(folder.database(), backup, quickRetry(2)));
+        QVERIFY(!QFile::exists(backup));
+        writeFile(log, QByteArray());
+        backupCatalogue(folder.database(), backup, quickRetry(1));
         QCOMPARE(bookCount(backup), 3);
     }
 

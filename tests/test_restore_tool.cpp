@@ -340,6 +340,49 @@ private slots:
         QCOMPARE(quickCheckOf(torn), QStringLiteral("ok"));
     }
 
+    // A backup in write-ahead mode would have the catalogue program keep its
+    // saves in a log beside the catalogue, out of every later backup. The
+    // restored copy is taken back to the rollback journal; the chosen file
+    // stays as it was.
+    void backupInWriteAheadModeIsRestoredWithARollbackJournal() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 5);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("five.bdb"));
+        copyWholeFile(folder.database(), backup);
+        setWriteAheadMode(backup);
+        QCOMPARE(journalModeOf(backup), QStringLiteral("wal"));
+        const QByteArray backupBytes = fileBytes(backup);
+        addBooks(folder.database(), 6, 20);
+
+        const RestoreRun run(backup);
+        QCOMPARE(run.watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        QCOMPARE(fileBytes(backup), backupBytes);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"five.bdb"});
+        QCOMPARE(journalModeOf(folder.database()), QStringLiteral("delete"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf"}));
+        QCOMPARE(bookCount(folder.database()), 5);
+    }
+
+    // Extra columns that take a row without a value (null, or with a
+    // default) do not keep the catalogue program from saving.
+    void extraColumnsThatNeedNoValueAreRestored() {
+        TempAppFolder folder;
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("extra.bdb"));
+        catalogue::createCatalogueFile(backup, TempAppFolder::password());
+        addColumn(backup, QStringLiteral("tblBookData"), QStringLiteral("Shelf TEXT"));
+        addColumn(backup, QStringLiteral("tblBookData"),
+                  QStringLiteral("Copies INTEGER NOT NULL DEFAULT 1"));
+        addColumn(backup, QStringLiteral("tblAuthorData"), QStringLiteral("Born TEXT"));
+
+        const RestoreRun run(backup);
+        QCOMPARE(run.watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        addBooks(folder.database(), 1, 2);
+        QCOMPARE(bookCount(folder.database()), 2);
+    }
+
     // A running catalogue program would go on with the replaced file: the
     // restore refuses while it holds its lock, and leaves that lock alone.
     void restoreRefusesWhileTheCatalogueProgramRuns() {

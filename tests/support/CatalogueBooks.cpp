@@ -171,9 +171,13 @@ void setWriteAheadMode(const QString& database) {
 }
 
 QString journalModeOf(const QString& database) {
-    // Read-only, and with the file's own locks: SQLite takes the mode from
-    // the header once it has read the first page.
-    RawCatalogue raw(database, SQLITE_OPEN_READONLY);
+    // Read from a copy: SQLite makes the files a write-ahead log needs
+    // beside the one it opens, even to read it.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    if (!QFile::copy(database, copy))
+        throw std::runtime_error("cannot copy the catalogue");
+    RawCatalogue raw(copy, SQLITE_OPEN_READONLY);
     raw.text("SELECT count(*) FROM sqlite_master");
     return raw.text("PRAGMA journal_mode");
 }

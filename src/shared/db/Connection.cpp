@@ -35,7 +35,7 @@ using OwnedHandle = std::unique_ptr<sqlite3, CloseHandle>;
 // One attempt to open the file with the key and the encrypted page size
 // given. The handle, or what failed.
 OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, int pageSize,
-                      OpenFailure& failure) {
+                      bool alone, OpenFailure& failure) {
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     OwnedHandle db(handle);
@@ -53,6 +53,13 @@ OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, 
             return fail(rc);
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
         rc = sqlite3_exec(db.get(), pragma.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    // A file that no other program knows needs no shared memory beside it
+    // (which /proc cannot hold) for a write-ahead log, from its first read.
+    if (alone) {
+        rc = sqlite3_exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }
@@ -131,7 +138,7 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     OpenFailure failure{SQLITE_OK, {}};
     OwnedHandle db;
     for (int pageSize : std::as_const(pageSizes)) {
-        db = openKeyed(file, flags, key, pageSize, failure);
+        db = openKeyed(file, flags, key, pageSize, mode == OpenMode::DescriptorOwned, failure);
         if (db || failure.code != SQLITE_NOTADB || key.isEmpty())
             break;
     }
@@ -142,10 +149,6 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         // the removal of the journal that commits it is made durable too, so
         // a power loss after the message never rolls the save back.
         sqlite3_exec(db.get(), "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
-        // A file that no other program knows needs no shared memory beside
-        // it for a write-ahead log it is taken out of.
-        if (mode == OpenMode::DescriptorOwned)
-            sqlite3_exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
         useRollbackJournal(db.get());
     }
     sqlite3_busy_timeout(db.get(), 2000);

@@ -150,20 +150,18 @@ void backupCatalogue(const QString& database, const QString& backup, const Backu
             const SourceFile source(database);
             QByteArray firstPage;
             bool changeUnderWay = false;
+            const auto watch = [&](qint64 offset, QByteArrayView bytes) {
+                reportBlock(offset + bytes.size(), before.size, progress);
+                if (offset == 0) {
+                    firstPage = bytes.first(qMin(bytes.size(), kFirstPage)).toByteArray();
+                    // No change is being written now, so any that writes
+                    // while the rest is read rewrites this first page after.
+                    changeUnderWay = !atRest();
+                }
+            };
             // The backup holds the whole catalogue: it is no more readable
             // to others than the catalogue itself.
-            StagedCopy copy(source, backup, fileMode(database, 0600), -1,
-                            [&](qint64 offset, QByteArrayView bytes) {
-                                if (offset == 0) {
-                                    firstPage =
-                                        bytes.first(qMin(bytes.size(), kFirstPage)).toByteArray();
-                                    // No change is being written now, so
-                                    // any that writes while the rest is
-                                    // read rewrites this first page after.
-                                    changeUnderWay = !atRest();
-                                }
-                                reportBlock(offset + bytes.size(), before.size, progress);
-                            });
+            StagedCopy copy(source, backup, fileMode(database, 0600), -1, watch);
             run(copyProbe());
             if (retry.afterRead)
                 retry.afterRead();
