@@ -115,7 +115,11 @@ int main(int argc, char** argv) {
     // One run warms the page cache for all.
     plainCopy(database, plain);
     for (int run = 0; run < runs; ++run) {
+        // Both write a new file: neither frees the pages of an old one
+        // before it writes, which would favour it.
+        QFile::remove(plain);
         copyRow.times.push_back(timeMs([&] { plainCopy(database, plain); }));
+        QFile::remove(backup);
         backupRow.times.push_back(timeMs([&] { tools::backupCatalogue(database, backup); }));
         restoreRow.times.push_back(
             timeMs([&] { tools::restoreCatalogue(backup, restored, kPassword); }));

@@ -143,13 +143,14 @@ QList<ColumnInfo> columnsOf(Connection& connection, const char* table) {
     const int notNull = info.columnIndex(QStringLiteral("notnull"));
     const int defaultValue = info.columnIndex(QStringLiteral("dflt_value"));
     const int key = info.columnIndex(QStringLiteral("pk"));
+    const int type = info.columnIndex(QStringLiteral("type"));
     QList<ColumnInfo> columns;
     while (info.next()) {
         // A primary key counts as one that needs a value only when it is
         // not the row's number, which SQLite gives by itself.
-        const bool rowNumber = info.int64(key) == 1 &&
-                               info.text(info.columnIndex(QStringLiteral("type")))
-                                       .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        const bool rowNumber =
+            info.int64(key) == 1 &&
+            info.text(type).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         columns.append({info.text(name).toLower(),
                         info.int64(notNull) != 0 && info.isNull(defaultValue) && !rowNumber});
     }

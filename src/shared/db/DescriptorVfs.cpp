@@ -47,7 +47,7 @@ int deleteFile(sqlite3_vfs*, const char* name, int syncDir) {
     return baseVfs()->xDelete(baseVfs(), name, syncDir);
 }
 
-int access(sqlite3_vfs*, const char* name, int flags, int* result) {
+int checkAccess(sqlite3_vfs*, const char* name, int flags, int* result) {
     if (isBesideDescriptor(name)) {
         *result = 0;
         return SQLITE_OK;
@@ -74,7 +74,7 @@ void registerVfs() {
     descriptorVfs.pAppData = base;
     descriptorVfs.xOpen = openFile;
     descriptorVfs.xDelete = deleteFile;
-    descriptorVfs.xAccess = access;
+    descriptorVfs.xAccess = checkAccess;
     descriptorVfs.xFullPathname = fullPathname;
     sqlite3_vfs_register(&descriptorVfs, 0);
 }
