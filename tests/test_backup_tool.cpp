@@ -7,11 +7,13 @@
 #include "RunningCopy.h"
 #include "TestSupport.h"
 #include "tools/CatalogueCopy.h"
+#include "tools/ToolWindow.h"
 #include "ToolWatch.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -57,6 +59,40 @@ private slots:
         QCOMPARE(button->geometry(), ui::twRect(5640, 2520, 1455, 495));
         QVERIFY(button->isEnabled());
         QCOMPARE(window.palette().color(QPalette::Window), ui::kBackground);
+    }
+
+    // Work that holds the window for more than a moment (a restore's check
+    // of a large catalogue takes seconds) shows how far it has come in a
+    // strip in place of the label, with the window painted meanwhile; the
+    // window is as it was once the work ends.
+    void longWorkShowsAProgressStrip() {
+        frmBackup window;
+        window.show();
+        auto* label = window.findChild<QLabel*>(QStringLiteral("Label1"));
+        const auto strip = [&] {
+            return window.findChild<QProgressBar*>(QStringLiteral("prgBusy"));
+        };
+        {
+            tools::BusyWindow busy(&window);
+            QTest::qWait(100);
+            busy.report(10, 100);
+            QVERIFY(!strip()); // not for a moment's work
+            QTest::qWait(tools::BusyWindow::kStripAfterMs);
+            busy.report(40, 100);
+            QVERIFY(strip() && strip()->isVisible());
+            QCOMPARE(strip()->geometry(), label->geometry());
+            QVERIFY(!label->isVisible());
+            QCOMPARE(strip()->value() * 100 / strip()->maximum(), 40);
+            QTest::qWait(100);
+            busy.report(0, 0); // no telling how far
+            QCOMPARE(strip()->maximum(), 0);
+            QVERIFY(!window.isEnabled());
+            QVERIFY(QGuiApplication::overrideCursor());
+        }
+        QVERIFY(!strip());
+        QVERIFY(label->isVisible());
+        QVERIFY(window.isEnabled());
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void cancelShowsOnlyTheReminder() {

@@ -12,6 +12,7 @@
 #include "tools/CatalogueCopy.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <QProcess>
 #include <QtTest>
@@ -39,6 +40,21 @@ QString integrityOf(const QString& database) {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
+// Makes a catalogue hold `bytes` more, in a table of its own.
+void addFiller(const QString& database, int bytes) {
+    Connection connection;
+    connection.open(database, TempAppFolder::password());
+    connection.execute(SqlStatement(QStringLiteral("CREATE TABLE filler (x BLOB)")));
+    connection.execute(
+        SqlStatement(QStringLiteral("INSERT INTO filler VALUES (zeroblob(?))"), {bytes}));
+}
+
+// A sound catalogue of several of the copy's blocks.
+void makeLargeCatalogue(const QString& path) {
+    catalogue::createCatalogueFile(path, TempAppFolder::password());
+    addFiller(path, 3 * 1024 * 1024);
 }
 
 BackupRetry quickRetry(int attempts, std::function<void()> pause = {}) {
@@ -125,7 +141,9 @@ private slots:
     }
 
     // The copying process is killed while it is still reading: the target
-    // keeps its old bytes and nothing else is left in its folder.
+    // keeps its old bytes and nothing else is left in its folder. The
+    // whole-file copy reads from a pipe (the test decides how far it gets);
+    // the restore, which refuses a pipe, dies part-way through a backup.
     void copyKilledPartWayLeavesOldFileWhole_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("whole-file copy") << "copy";
@@ -137,15 +155,14 @@ private slots:
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         const QString target = dir.filePath(QStringLiteral("Data_Main.mdb"));
         const QString journal = journalPath(target);
-        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         writeFile(target, "the old catalogue");
         writeFile(journal, "the old catalogue's journal");
-        const QStringList before = filesIn(dir.path());
 
         QProcess copier;
-        copier.start(QStringLiteral(CATALOGUE_PROBE), {mode, pipe, target});
-        QVERIFY(copier.waitForStarted());
-        {
+        if (mode == QLatin1String("copy")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            copier.start(QStringLiteral(CATALOGUE_PROBE), {mode, pipe, target});
+            QVERIFY(copier.waitForStarted());
             QFile writer(pipe);
             QVERIFY(writer.open(QIODevice::WriteOnly));
             const QByteArray chunk(256 * 1024, 'n');
@@ -155,11 +172,20 @@ private slots:
             QTest::qWait(200);
             copier.kill();
             QVERIFY(copier.waitForFinished());
+            QCOMPARE(copier.exitStatus(), QProcess::CrashExit);
+            QFile::remove(pipe);
+        } else {
+            QTemporaryDir elsewhere;
+            const QString backup = elsewhere.filePath(QStringLiteral("large.bdb"));
+            makeLargeCatalogue(backup);
+            copier.start(QStringLiteral(CATALOGUE_PROBE),
+                         {QStringLiteral("restore-die-at"), QStringLiteral("50"), backup, target});
+            QVERIFY(copier.waitForFinished());
+            QCOMPARE(copier.exitCode(), 9);
         }
-        QCOMPARE(copier.exitStatus(), QProcess::CrashExit);
         QCOMPARE(fileBytes(target), QByteArray("the old catalogue"));
         QCOMPARE(fileBytes(journal), QByteArray("the old catalogue's journal"));
-        QCOMPARE(filesIn(dir.path()), before);
+        QCOMPARE(filesIn(dir.path()), (QStringList{"Data_Main.mdb", "Data_Main.mdb-journal"}));
     }
 
     void backupIsExactCopyAtTheChosenName() {
@@ -285,6 +311,9 @@ private slots:
         const bool duringCopy = phase == QLatin1String("copy");
         TempAppFolder folder;
         addBooks(folder.database(), 1, 4);
+        // Blocks of the copy are 1 MB: a backup of several lets the restore
+        // die at different points of it.
+        addFiller(folder.database(), 3 * 1024 * 1024);
         const QString backup = folder.path() + QStringLiteral("/four.bdb");
         backupCatalogue(folder.database(), backup, quickRetry(1));
         addBooks(folder.database(), 5, 40);
@@ -295,22 +324,11 @@ private slots:
 
         QProcess restorer;
         if (duringCopy) {
-            const QString pipe = folder.path() + QStringLiteral("/pipe");
-            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
             restorer.start(QStringLiteral(CATALOGUE_PROBE),
-                           {QStringLiteral("restore"), pipe, folder.database()});
-            QVERIFY(restorer.waitForStarted());
-            QFile writer(pipe);
-            QVERIFY(writer.open(QIODevice::WriteOnly));
-            const QByteArray backupBytes = fileBytes(backup);
-            const qsizetype part = backupBytes.size() * copiedPercent / 100;
-            QCOMPARE(writer.write(backupBytes.left(part)), part);
-            QVERIFY(writer.flush());
-            QTest::qWait(100);
-            restorer.kill();
+                           {QStringLiteral("restore-die-at"), QString::number(copiedPercent),
+                            backup, folder.database()});
             QVERIFY(restorer.waitForFinished());
-            QCOMPARE(restorer.exitStatus(), QProcess::CrashExit);
-            QFile::remove(pipe);
+            QCOMPARE(restorer.exitCode(), 9);
         } else {
             restorer.start(
                 QStringLiteral(CATALOGUE_PROBE),
@@ -474,6 +492,77 @@ private slots:
         backupCatalogue(folder.database(), backup, retry);
         QCOMPARE(reads, 2);
         QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+        QCOMPARE(bookCount(backup), 3);
+    }
+
+    // The catalogue is read once. A save while it is read that keeps its
+    // size and its time (a file system with coarse times) still shows: every
+    // commit rewrites the catalogue's first page.
+    void backupRetriesWhenAChangeKeepsSizeAndTime() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        const QByteArray file = QFile::encodeName(folder.database());
+        int reads = 0;
+        BackupRetry retry = quickRetry(5);
+        retry.afterRead = [&] {
+            if (++reads > 1)
+                return;
+            struct stat before {};
+            QCOMPARE(::stat(file.constData(), &before), 0);
+            {
+                Connection connection;
+                connection.open(folder.database(), TempAppFolder::password());
+                connection.execute(SqlStatement(
+                    QStringLiteral("UPDATE tblBookData SET BookName = 'Book X' WHERE BookNo = 1")));
+            }
+            const timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+            QCOMPARE(QFileInfo(folder.database()).size(), qint64(before.st_size));
+        };
+        backupCatalogue(folder.database(), backup, retry);
+        QCOMPARE(reads, 2);
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+    }
+
+    // A change that was already writing when the copy began has rewritten
+    // the first page before it was read; its journal, there just after that
+    // page is read, shows it.
+    void backupRetriesWhenAChangeWasWritingAsTheCopyBegan() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        const QString journal = journalPath(folder.database());
+        int blocks = 0;
+        setBlockProbe([&](qint64, qint64) {
+            if (++blocks == 1)
+                writeFile(journal, hotJournalBytes());
+        });
+        const auto noProbe = qScopeGuard([] { setBlockProbe({}); });
+        int reads = 0;
+        BackupRetry retry = quickRetry(5);
+        retry.afterRead = [&] {
+            if (++reads == 1) // the change ends before the copy does
+                QFile::remove(journal);
+        };
+        backupCatalogue(folder.database(), backup, retry);
+        QCOMPARE(reads, 2);
+        QCOMPARE(fileBytes(backup), fileBytes(folder.database()));
+    }
+
+    // Saves in a write-ahead log are not in the catalogue's file: a backup
+    // of the file alone would leave them out. An empty log holds none.
+    void backupWaitsWhileAWriteAheadLogHoldsSaves() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 3);
+        const QString log = folder.database() + QStringLiteral("-wal");
+        const QString backup = folder.path() + QStringLiteral("/b.bdb");
+        writeFile(log, QByteArray(4096, 'w'));
+        QVERIFY_THROWS_EXCEPTION(CatalogueBusyError,
+                                 backupCatalogue(folder.database(), backup, quickRetry(2)));
+        QVERIFY(!QFile::exists(backup));
+        writeFile(log, QByteArray());
+        backupCatalogue(folder.database(), backup, quickRetry(1));
         QCOMPARE(bookCount(backup), 3);
     }
 

@@ -23,10 +23,16 @@
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
+#include <atomic>
+#include <fcntl.h>
+#include <optional>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tome;
 
@@ -204,24 +210,37 @@ private slots:
         QCOMPARE(bookCount(folder.database()), 5);
     }
 
-    // A chosen file that is not a sound catalogue for the password would
-    // leave no catalogue at all: the restore takes its error path and the
-    // catalogue, its journal and the record stay as they were.
+    // A chosen file that is not a sound catalogue for the password, or one
+    // the catalogue program could not write, would leave no catalogue at
+    // all: the restore takes its error path and the catalogue, its journal
+    // and the record stay as they were. What can be told where the file
+    // lies is told before a byte of it is copied: a file that is not a
+    // regular file (a pipe would block the tool for good, a device never
+    // ends) or is longer than its own header says would otherwise fill the
+    // disk first.
     void unsoundBackupReplacesNothing_data() {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"not a catalogue", "empty", "truncated", "random bytes",
-                                 "other password", "torn", "one bit flipped", "wrong tables"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        QTest::addColumn<bool>("refusedWhereItLies");
+        for (const char* kind :
+             {"not a catalogue", "empty", "truncated", "random bytes", "other password", "torn",
+              "one bit flipped", "wrong tables", "index torn from its table"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << false;
+        for (const char* table :
+             {"tblBookData", "tblCategory", "tblAuthorData", "tblPublisherData", "tblImages"})
+            QTest::addRow("%s has a column that needs a value", table)
+                << QStringLiteral("unwritable ") + QLatin1String(table) << true;
+        for (const char* kind :
+             {"a pipe", "a device", "20 GB of zeros", "a catalogue with 1 GB more behind it"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << true;
     }
     void unsoundBackupReplacesNothing() {
         QFETCH(QString, kind);
+        QFETCH(bool, refusedWhereItLies);
         TempAppFolder folder;
         addBooks(folder.database(), 1, 40);
-        writeFile(tools::journalPath(folder.database()), hotJournalBytes());
-        const QByteArray catalogue = fileBytes(folder.database());
         QTemporaryDir elsewhere;
         const QString chosen = elsewhere.filePath(QStringLiteral("chosen.bdb"));
-        QByteArray bytes = catalogue;
+        QByteArray bytes = fileBytes(folder.database());
         if (kind == QLatin1String("not a catalogue")) {
             bytes = "not a catalogue at all";
         } else if (kind == QLatin1String("empty")) {
@@ -235,6 +254,11 @@ private slots:
             bytes.replace(bytes.size() / 2, 2048, QByteArray(2048, '\0'));
         } else if (kind == QLatin1String("one bit flipped")) {
             bytes[bytes.size() / 2 + 100] = char(bytes[bytes.size() / 2 + 100] ^ 0x10);
+        } else if (kind == QLatin1String("index torn from its table")) {
+            QTemporaryDir scratch;
+            const QString copy = scratch.filePath(QStringLiteral("copy.bdb"));
+            writeFile(copy, bytes);
+            bytes = tornIndexCopy(copy);
         }
         writeFile(chosen, bytes);
         if (kind == QLatin1String("other password")) {
@@ -245,22 +269,123 @@ private slots:
             Connection other;
             other.open(chosen, TempAppFolder::password(), Connection::OpenMode::CreateIfMissing);
             other.execute(SqlStatement(QStringLiteral("CREATE TABLE tblBookData (x TEXT)")));
+        } else if (kind.startsWith(QLatin1String("unwritable "))) {
+            addColumn(chosen, kind.section(QLatin1Char(' '), 1),
+                      QStringLiteral("Extra TEXT NOT NULL"));
+        } else if (kind == QLatin1String("20 GB of zeros")) {
+            QFile::remove(chosen);
+            QFile sparse(chosen);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(20LL << 30));
+        } else if (kind == QLatin1String("a catalogue with 1 GB more behind it")) {
+            QFile longer(chosen);
+            QVERIFY(longer.open(QIODevice::ReadWrite));
+            QVERIFY(longer.resize(longer.size() + (1LL << 30)));
         }
-        const QByteArray chosenBytes = fileBytes(chosen);
+        QString picked = chosen;
+        if (kind == QLatin1String("a pipe")) {
+            QFile::remove(chosen);
+            QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        } else if (kind == QLatin1String("a device")) {
+            picked = QStringLiteral("/dev/zero");
+        }
+        const QFileInfo info(picked);
+        const bool small = info.isFile() && info.size() < (1 << 24);
+        const QByteArray chosenBytes = small ? fileBytes(picked) : QByteArray();
+        writeFile(tools::journalPath(folder.database()), hotJournalBytes());
+        const QByteArray catalogue = fileBytes(folder.database());
 
         const LogCapture log;
-        const RestoreRun run(chosen);
-        const ToolWatch& watch = run.watch;
+        // Opening a pipe that no one writes to waits for a writer: if the
+        // restore is still waiting after a while, one comes and goes, so
+        // that the fault fails the test instead of hanging it.
+        std::atomic<bool> restoreDone{false};
+        std::atomic<bool> pipeUnblocked{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 50 && !restoreDone; ++i)
+                QThread::msleep(100);
+            if (!restoreDone && kind == QLatin1String("a pipe")) {
+                const int fd = ::open(QFile::encodeName(chosen).constData(),
+                                      O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    pipeUnblocked = true;
+                    ::close(fd);
+                }
+            }
+        });
+        std::optional<RestoreRun> run;
+        run.emplace(picked);
+        restoreDone = true;
+        watchdog.join();
+        const ToolWatch& watch = run->watch;
+        QVERIFY(!pipeUnblocked);
         QCOMPARE(watch.texts(), (QStringList{kWarning, errorBoxText(kRestoreErrorCode)}));
         QCOMPARE(watch.ends, QList<int>{1});
         QCOMPARE(log.warnings(QStringLiteral("tomevale.restore")).size(), 1);
         QVERIFY(!log.all().contains(TempAppFolder::password()));
         QCOMPARE(fileBytes(folder.database()), catalogue);
         QCOMPARE(fileBytes(tools::journalPath(folder.database())), hotJournalBytes());
-        QCOMPARE(fileBytes(chosen), chosenBytes); // the check writes nothing
+        if (small)
+            QCOMPARE(fileBytes(picked), chosenBytes); // the check writes nothing
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
                  (QStringList{"Data_Main.mdb", "Data_Main.mdb-journal", "Tomevale.conf"}));
         QVERIFY(watch.writes.isEmpty());
+        if (refusedWhereItLies)
+            QCOMPARE(watch.copied, QList<qint64>());
+    }
+
+    // The damaged index the check must catch: quick_check, which compares
+    // no index with its table, finds nothing wrong with it.
+    void tornIndexPassesQuickCheck() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 40);
+        QTemporaryDir elsewhere;
+        const QString torn = elsewhere.filePath(QStringLiteral("torn.bdb"));
+        writeFile(torn, tornIndexCopy(folder.database()));
+        QCOMPARE(quickCheckOf(torn), QStringLiteral("ok"));
+    }
+
+    // A backup in write-ahead mode would have the catalogue program keep its
+    // saves in a log beside the catalogue, out of every later backup. The
+    // restored copy is taken back to the rollback journal; the chosen file
+    // stays as it was.
+    void backupInWriteAheadModeIsRestoredWithARollbackJournal() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 5);
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("five.bdb"));
+        copyWholeFile(folder.database(), backup);
+        setWriteAheadMode(backup);
+        QCOMPARE(journalModeOf(backup), QStringLiteral("wal"));
+        const QByteArray backupBytes = fileBytes(backup);
+        addBooks(folder.database(), 6, 20);
+
+        const RestoreRun run(backup);
+        QCOMPARE(run.watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        QCOMPARE(fileBytes(backup), backupBytes);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"five.bdb"});
+        QCOMPARE(journalModeOf(folder.database()), QStringLiteral("delete"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList{"Data_Main.mdb", "Tomevale.conf"}));
+        QCOMPARE(bookCount(folder.database()), 5);
+    }
+
+    // Extra columns that take a row without a value (null, or with a
+    // default) do not keep the catalogue program from saving.
+    void extraColumnsThatNeedNoValueAreRestored() {
+        TempAppFolder folder;
+        QTemporaryDir elsewhere;
+        const QString backup = elsewhere.filePath(QStringLiteral("extra.bdb"));
+        catalogue::createCatalogueFile(backup, TempAppFolder::password());
+        addColumn(backup, QStringLiteral("tblBookData"), QStringLiteral("Shelf TEXT"));
+        addColumn(backup, QStringLiteral("tblBookData"),
+                  QStringLiteral("Copies INTEGER NOT NULL DEFAULT 1"));
+        addColumn(backup, QStringLiteral("tblAuthorData"), QStringLiteral("Born TEXT"));
+
+        const RestoreRun run(backup);
+        QCOMPARE(run.watch.texts(), (QStringList{kWarning, QStringLiteral("Restore completed!")}));
+        addBooks(folder.database(), 1, 2);
+        QCOMPARE(bookCount(folder.database()), 2);
     }
 
     // A running catalogue program would go on with the replaced file: the

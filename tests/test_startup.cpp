@@ -17,6 +17,7 @@
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
+#include "tools/CatalogueCopy.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -405,6 +406,28 @@ private slots:
         QVERIFY(!run.log.contains(TempAppFolder::password()));
     }
 
+    // A catalogue put into write-ahead mode by hand would keep each save in
+    // a log beside it, where a backup of the catalogue's file does not find
+    // it: the start takes it back to the rollback journal.
+    void startTakesTheCatalogueOutOfWriteAheadMode() {
+        TempAppFolder folder;
+        setWriteAheadMode(folder.database());
+        Watch watch;
+        SingleInstance instance(lockFile());
+        QCOMPARE(Main(instance), StartResult::Running);
+        QVERIFY(watch.boxes.shown().isEmpty());
+        for (int no = 1; no <= 3; ++no)
+            DbConnection().execute(SqlStatement(
+                QStringLiteral("INSERT INTO tblBookData (BookNo, BookName) VALUES (?, ?)"),
+                {no, QStringLiteral("Saved %1").arg(no)}));
+        const QString backup = folder.path() + QStringLiteral("/saved.bdb");
+        tools::BackupRetry retry;
+        retry.attempts = 2;
+        tools::backupCatalogue(folder.database(), backup, retry);
+        QCOMPARE(bookCount(backup), 3);
+        QCOMPARE(journalModeOf(folder.database()), QStringLiteral("delete"));
+    }
+
     // The box shows only the start-up's code; the cause goes to the
     // standard error stream under "tomevale.startup", without the password.
     void badCatalogueShowsErrorBoxAndTouchesNothing_data() {
@@ -424,6 +447,8 @@ private slots:
                                       << "the table tblBookData is missing";
         QTest::newRow("no password setting") << "nosetting"
                                              << "password is not set";
+        QTest::newRow("a table the program cannot write") << "unwritable"
+                                                          << "needs a value";
     }
     void badCatalogueShowsErrorBoxAndTouchesNothing() {
         QFETCH(QString, kind);
@@ -445,6 +470,10 @@ private slots:
             Connection other;
             other.open(db, TempAppFolder::password(), Connection::OpenMode::CreateIfMissing);
             other.execute(SqlStatement(QStringLiteral("CREATE TABLE t (x TEXT)")));
+        } else if (kind == QLatin1String("unwritable")) {
+            // Every book saved would be lost with the program.
+            catalogue::createCatalogueFile(db, TempAppFolder::password());
+            addColumn(db, QStringLiteral("tblBookData"), QStringLiteral("Shelf TEXT NOT NULL"));
         } else if (kind == QLatin1String("nosetting")) {
             catalogue::createCatalogueFile(db, TempAppFolder::password());
             QFile::remove(folder.path() + QStringLiteral("/Tomevale.conf"));

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,22 +21,6 @@ constexpr qint64 kChunk = 1 << 20;
 
 [[noreturn]] void fail(const std::string& what) {
     throw FileCopyError(what + ": " + std::strerror(errno));
-}
-
-// Reads the file to its end, chunk by chunk. Reading until read() reports
-// the end (rather than asking atEnd()) also copies pipes and other files
-// that do not know their size in advance.
-template <class Sink> void readAll(QFile& in, Sink&& sink) {
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), kChunk);
-        if (n < 0)
-            throw FileCopyError("The file to copy cannot be read: " +
-                                in.errorString().toStdString());
-        if (n == 0)
-            return;
-        sink(buffer.constData(), n);
-    }
 }
 
 void writeAll(int fd, const char* data, qint64 n) {
@@ -54,6 +38,27 @@ void writeAll(int fd, const char* data, qint64 n) {
 
 } // namespace
 
+SourceFile::SourceFile(const QString& path) {
+    // Not blocking: a pipe with no writer would hold open() itself.
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0)
+        fail("The file to copy cannot be read: " + path.toStdString());
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileCopyError("The file to copy is not a regular file: " + path.toStdString());
+    }
+    size_ = info.st_size;
+    // A regular file is read as any other from here on.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+SourceFile::~SourceFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 int syncFolderOf(const QString& path) {
     return foldersteps::syncFolderOf(path);
 }
@@ -67,9 +72,28 @@ mode_t fileMode(const QString& path, mode_t fallback) {
 
 StagedCopy::StagedCopy(const QString& source, const QString& target, std::optional<mode_t> mode)
     : target_(target) {
-    QFile in(source);
-    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
+    // Blocking: a pipe is copied to its end as any other file.
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 || QFileInfo(source).isDir()) {
+        if (in >= 0)
+            ::close(in);
         throw FileCopyError("The file to copy cannot be read: " + source.toStdString());
+    }
+    const auto closed = qScopeGuard([in] { ::close(in); });
+    create(target, mode);
+    copyFrom(in, -1, {});
+}
+
+StagedCopy::StagedCopy(const SourceFile& source, const QString& target, std::optional<mode_t> mode,
+                       qint64 limit, const CopyWatch& watch)
+    : target_(target) {
+    if (::lseek(source.descriptor(), 0, SEEK_SET) != 0)
+        fail("The file to copy cannot be read");
+    create(target, mode);
+    copyFrom(source.descriptor(), limit, watch);
+}
+
+void StagedCopy::create(const QString& target, std::optional<mode_t> mode) {
     // A file without a name until it is complete: a copy killed part-way
     // leaves nothing behind. Where the file system cannot do that, a named
     // file stands in.
@@ -87,22 +111,45 @@ StagedCopy::StagedCopy(const QString& source, const QString& target, std::option
             mode = 0666 & ~mask;
         }
     }
+    // Held until the copy is in place: a settling meanwhile passes over a
+    // copy under way instead of removing it.
+    if (::flock(fd_, LOCK_EX) != 0) {
+        const int error = errno;
+        discard();
+        errno = error;
+        fail("The copy cannot be written: " + target.toStdString());
+    }
+    // The rights asked for are set before any byte is in the file.
+    if (mode && ::fchmod(fd_, *mode) != 0) {
+        const int error = errno;
+        discard();
+        errno = error;
+        fail("The copy cannot be written: " + target.toStdString());
+    }
+}
+
+void StagedCopy::copyFrom(int sourceFd, qint64 limit, const CopyWatch& watch) {
     // A constructor that throws runs no destructor: the file made so far
     // goes here, or each failed copy would keep a file open (and, where
     // the file has a name, leave it behind).
     try {
-        if (::flock(fd_, LOCK_EX) != 0)
-            fail("The copy cannot be written: " + target.toStdString());
-        // The rights asked for are set before any byte is in the file.
-        if (mode && ::fchmod(fd_, *mode) != 0)
-            fail("The copy cannot be written: " + target.toStdString());
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        readAll(in, [&](const char* data, qint64 n) {
-            writeAll(fd_, data, n);
-            hash.addData(QByteArrayView(data, n));
+        QByteArray buffer(kChunk, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(sourceFd, buffer.data(), size_t(kChunk));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail("The file to copy cannot be read");
+            }
+            if (n == 0)
+                return;
+            if (limit >= 0 && size_ + n > limit)
+                throw FileCopyError("The file to copy grew while it was read.");
+            writeAll(fd_, buffer.constData(), n);
+            if (watch)
+                watch(size_, QByteArrayView(buffer.constData(), n));
             size_ += n;
-        });
-        digest_ = hash.result();
+        }
     } catch (...) {
         discard();
         throw;
@@ -160,15 +207,6 @@ void StagedCopy::commit() {
 void copyWholeFile(const QString& source, const QString& target) {
     StagedCopy copy(source, target, fileMode(source, 0600));
     copy.commit();
-}
-
-QByteArray fileDigest(const QString& path) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        throw FileCopyError("The file cannot be read: " + in.errorString().toStdString());
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    readAll(in, [&](const char* data, qint64 n) { hash.addData(QByteArrayView(data, n)); });
-    return hash.result();
 }
 
 } // namespace tome

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,33 @@ class FileCopyError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A file opened for reading that is known to be a regular file: a pipe, a
+// device or a folder is refused without waiting on it (opening a pipe no
+// one writes to would block for good, and a device such as /dev/zero never
+// ends). What is read through it is that file, whatever its name comes to
+// name meanwhile.
+class SourceFile {
+public:
+    // Throws FileCopyError when the file cannot be opened or is not a
+    // regular file.
+    explicit SourceFile(const QString& path);
+    ~SourceFile();
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    int descriptor() const { return fd_; }
+    // The size when it was opened.
+    qint64 size() const { return size_; }
+
+private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+// Sees each block of a copy once it is written: where in the source it lay,
+// and its bytes. May throw to stop the copy.
+using CopyWatch = std::function<void(qint64 offset, QByteArrayView bytes)>;
 
 // A whole-file copy written to a new file beside its target, but not yet in
 // place: commit() renames it over the target. Until then the target is
@@ -27,13 +55,19 @@ public:
     // none is given. Throws FileCopyError.
     StagedCopy(const QString& source, const QString& target,
                std::optional<mode_t> mode = std::nullopt);
+    // The same from an open file, from its start; reads no more than
+    // `limit` bytes (FileCopyError if there are more). Each byte is read
+    // once: whatever is to be known of the copy, `watch` learns as it goes.
+    StagedCopy(const SourceFile& source, const QString& target, std::optional<mode_t> mode,
+               qint64 limit, const CopyWatch& watch = {});
     ~StagedCopy();
     StagedCopy(const StagedCopy&) = delete;
     StagedCopy& operator=(const StagedCopy&) = delete;
 
-    // SHA-256 and size of the bytes read from the source.
-    QByteArray sourceDigest() const { return digest_; }
+    // The number of bytes copied.
     qint64 size() const { return size_; }
+    // The new file, open for reading and writing, until it is in place.
+    int descriptor() const { return fd_; }
 
     // Forces the new file's bytes to the disk. Throws FileCopyError.
     void flush();
@@ -43,13 +77,14 @@ public:
     void commit();
 
 private:
+    void create(const QString& target, std::optional<mode_t> mode);
+    void copyFrom(int sourceFd, qint64 limit, const CopyWatch& watch);
     // Closes the new file and removes it if it has a name.
     void discard();
 
     int fd_ = -1;
     QString staged_; // the staged file's name, once it has one
     QString target_;
-    QByteArray digest_;
     qint64 size_ = 0;
     bool flushed_ = false;
 };
@@ -61,9 +96,6 @@ mode_t fileMode(const QString& path, mode_t fallback);
 // a kill part-way leaves the old target whole. The copy gets the source's
 // access rights. Throws FileCopyError.
 void copyWholeFile(const QString& source, const QString& target);
-
-// SHA-256 of a whole file. Throws FileCopyError when it cannot be read.
-QByteArray fileDigest(const QString& path);
 
 // Makes a rename or removal in the folder of `path` durable. 0, or -1 with
 // errno set.

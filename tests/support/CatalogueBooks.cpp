@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -133,4 +134,114 @@ void giveToUser(const QString& path, uid_t user) {
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         ::chown(QFile::encodeName(it.next()).constData(), user, user);
+}
+
+namespace {
+
+// A raw handle on an encrypted catalogue, outside the programs' own
+// connection (which would put the file back into the rollback journal's
+// mode).
+struct RawCatalogue {
+    sqlite3* db = nullptr;
+    RawCatalogue(const QString& path, int flags) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the catalogue");
+        const QByteArray key = TempAppFolder::password().toUtf8();
+        sqlite3_key(db, key.constData(), int(key.size()));
+        sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    }
+    ~RawCatalogue() { sqlite3_close(db); }
+    QString text(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        QString result;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            result =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        else
+            result = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return result;
+    }
+};
+
+QString checkOf(const QString& path, const char* pragma) {
+    tome::Connection connection;
+    connection.open(path, TempAppFolder::password(), tome::Connection::OpenMode::ReadOnlyAsIs);
+    tome::Query check(connection, tome::SqlStatement(QString::fromLatin1(pragma)));
+    return check.next() ? check.text(0) : QString();
+}
+
+} // namespace
+
+QByteArray tornIndexCopy(const QString& database) {
+    const QByteArray before = fileBytes(database);
+    {
+        tome::Connection connection;
+        connection.open(database, TempAppFolder::password());
+        // The same length: the rename stays on the pages it was on.
+        connection.execute(tome::SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookName = 'Look 30' WHERE BookNo = 30")));
+    }
+    const QByteArray after = fileBytes(database);
+    constexpr qsizetype page = tome::Connection::kNewPageSize;
+    if (before.size() != after.size() || after.size() % page != 0)
+        throw std::runtime_error("the rename changed the catalogue's size");
+    QTemporaryDir dir;
+    const QString candidate = dir.filePath(QStringLiteral("torn.bdb"));
+    // Page 1 (the header) stays as the rename left it; one of the other
+    // pages it changed is the index's.
+    for (qsizetype at = page; at < after.size(); at += page) {
+        if (before.mid(at, page) == after.mid(at, page))
+            continue;
+        QByteArray torn = after;
+        torn.replace(at, page, before.mid(at, page));
+        writeFile(candidate, torn);
+        if (checkOf(candidate, "PRAGMA quick_check") == QLatin1String("ok") &&
+            checkOf(candidate, "PRAGMA integrity_check") != QLatin1String("ok"))
+            return torn;
+    }
+    throw std::runtime_error("no torn copy passes quick_check");
+}
+
+void addColumn(const QString& database, const QString& table, const QString& definition) {
+    tome::Connection connection;
+    connection.open(database, TempAppFolder::password());
+    QString sql;
+    {
+        tome::Query schema(connection,
+                           tome::SqlStatement(QStringLiteral("SELECT sql FROM sqlite_master WHERE "
+                                                             "type = 'table' AND name = ?"),
+                                              {table}));
+        if (!schema.next())
+            throw std::runtime_error("no such table");
+        sql = schema.text(0);
+    }
+    sql.insert(sql.lastIndexOf(QLatin1Char(')')), QStringLiteral(", ") + definition);
+    tome::Transaction transaction(connection);
+    connection.execute(tome::SqlStatement(QStringLiteral("DROP TABLE ") + table));
+    connection.execute(tome::SqlStatement(sql));
+    transaction.commit();
+}
+
+void setWriteAheadMode(const QString& database) {
+    RawCatalogue raw(database, SQLITE_OPEN_READWRITE);
+    if (raw.text("PRAGMA journal_mode = WAL") != QLatin1String("wal"))
+        throw std::runtime_error("the catalogue did not go into write-ahead mode");
+}
+
+QString journalModeOf(const QString& database) {
+    // Read from a copy: SQLite makes the files a write-ahead log needs
+    // beside the one it opens, even to read it.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    if (!QFile::copy(database, copy))
+        throw std::runtime_error("cannot copy the catalogue");
+    RawCatalogue raw(copy, SQLITE_OPEN_READONLY);
+    raw.text("SELECT count(*) FROM sqlite_master");
+    return raw.text("PRAGMA journal_mode");
+}
+
+QString quickCheckOf(const QString& database) {
+    return checkOf(database, "PRAGMA quick_check");
 }

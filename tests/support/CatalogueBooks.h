@@ -69,3 +69,26 @@ StartRun runStartup(const QString& appFolder, const QString& lockFile,
 
 // Hands a folder and everything in it to another user.
 void giveToUser(const QString& path, uid_t user);
+
+// A copy of the catalogue torn the way a copy taken during a rename of book
+// 30 would be: its table's page from after the rename, its name index's
+// page from before. Every page is sound on its own, so it passes SQLite's
+// quick_check; only integrity_check, which compares indexes with their
+// tables, finds it damaged. The catalogue must hold book 30; it is renamed.
+QByteArray tornIndexCopy(const QString& database);
+
+// Gives a table of the catalogue one more column, made from `definition`
+// ("Extra TEXT NOT NULL"). The table is made anew: SQLite adds no column
+// that may not be null without a default to a table.
+void addColumn(const QString& database, const QString& table, const QString& definition);
+
+// Puts a catalogue into write-ahead mode, as the sqlcipher shell would: the
+// programs' own connections never do.
+void setWriteAheadMode(const QString& database);
+
+// The journal mode a catalogue's header asks for ("delete", "wal"), read
+// without changing the file.
+QString journalModeOf(const QString& database);
+
+// SQLite's quick_check of a file as it lies ("ok" when sound).
+QString quickCheckOf(const QString& database);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <stdexcept>
 
 // Watches one of the tools' windows: every message box with the window's
 // state at the moment it is shown, the file dialogs, the settings written
@@ -30,6 +31,10 @@ struct ToolWatch {
     QList<int> ends;
     // The tool's state while each copy ran: enabled, wait cursor.
     QList<QPair<bool, bool>> duringCopy;
+    // The bytes copied so far, after each block. A copy that runs past
+    // kRunaway (of a file that never ends) is stopped here.
+    QList<qint64> copied;
+    static constexpr qint64 kRunaway = 8 * 1024 * 1024;
 
     explicit ToolWatch(QWidget* watched) : window(watched) {
         tome::msg::setHandler([this](const tome::msg::Request& request) {
@@ -44,12 +49,18 @@ struct ToolWatch {
             duringCopy.append(
                 {window && window->isEnabled(), QGuiApplication::overrideCursor() != nullptr});
         });
+        tome::tools::setBlockProbe([this](qint64 bytes, qint64) {
+            copied.append(bytes);
+            if (bytes > kRunaway)
+                throw std::runtime_error("a copy that does not end");
+        });
     }
     ~ToolWatch() {
         tome::msg::setHandler({});
         tome::settingsstore::setObserver({});
         tome::setEndHandler({});
         tome::tools::setCopyProbe({});
+        tome::tools::setBlockProbe({});
     }
 
     QStringList texts() const {

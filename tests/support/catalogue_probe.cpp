@@ -1,6 +1,6 @@
 // A process the copy tests can kill or let die part-way: it copies from a
-// pipe (so the test decides how far it gets), or leaves a catalogue change
-// unfinished.
+// pipe (so the test decides how far it gets), dies part-way through a
+// restore, or leaves a catalogue change unfinished.
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -21,6 +21,16 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 4 && args[1] == QLatin1String("restore")) {
         tome::tools::restoreCatalogue(args[2], args[3], TempAppFolder::password());
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("restore-die-at")) {
+        // Dies once the given share of the backup is copied.
+        const qint64 percent = args[2].toLongLong();
+        tome::tools::setBlockProbe([percent](qint64 copied, qint64 total) {
+            if (copied * 100 >= total * percent)
+                ::_exit(9);
+        });
+        tome::tools::restoreCatalogue(args[3], args[4], TempAppFolder::password());
         return 0;
     }
     if (args.size() == 4 && (args[1] == QLatin1String("restore-die-before-rename") ||
@@ -68,8 +78,9 @@ int main(int argc, char** argv) {
         ::_exit(3); // dies with the change unfinished
     }
     std::fprintf(
-        stderr, "usage: catalogue_probe "
-                "copy|restore|restore-die-while-checking|restore-die-before-rename SOURCE TARGET | "
-                "interrupt-change|interrupt-spill DATABASE\n");
+        stderr,
+        "usage: catalogue_probe "
+        "copy|restore|restore-die-while-checking|restore-die-before-rename SOURCE TARGET | "
+        "restore-die-at PERCENT SOURCE TARGET | interrupt-change|interrupt-spill DATABASE\n");
     return 2;
 }

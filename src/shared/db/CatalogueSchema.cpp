@@ -5,6 +5,7 @@
 #include "db/Query.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -77,6 +78,19 @@ struct TableColumns {
     QStringList columns;
 };
 
+// The columns that every insert of the programs fills. Any other column of
+// these tables must take a row without a value: with a default, or null.
+const TableColumns kWrittenByEveryInsert[] = {
+    {"tblBookData",
+     {"BookNo", "ISBN", "BookName", "BookAuthor", "BookTranslator", "BookPublisher", "Category",
+      "BookDiscription", "StoreType", "ReadType"}},
+    {"tblCategory", {"CategoryName", "CategoryDiscription"}},
+    {"tblAuthorData", {"AuthorName", "AuthorTP", "AuthorAddress", "AuthorDiscription", "ImageID"}},
+    {"tblPublisherData",
+     {"PublisherName", "PublisherTP", "PublisherAddress", "PublisherDiscription", "ImageID"}},
+    {"tblImages", {"ImageID", "RefID", "ImageName", "ImageLocation"}},
+};
+
 const TableColumns kRequired[] = {
     {"tblBookData",
      {"BookNo", "ISBN", "BookName", "BookAuthor", "BookTranslator", "BookPublisher", "Category",
@@ -116,19 +130,58 @@ void createCatalogueFile(const QString& path, const QString& password) {
     createSchema(connection);
 }
 
+namespace {
+
+struct ColumnInfo {
+    QString name; // in lower case: SQLite's column names ignore it
+    bool needsValue = false;
+};
+
+QList<ColumnInfo> columnsOf(Connection& connection, const char* table) {
+    Query info(connection, SqlStatement(QStringLiteral("PRAGMA table_info(%1)").arg(table)));
+    const int name = info.columnIndex(QStringLiteral("name"));
+    const int notNull = info.columnIndex(QStringLiteral("notnull"));
+    const int defaultValue = info.columnIndex(QStringLiteral("dflt_value"));
+    const int key = info.columnIndex(QStringLiteral("pk"));
+    const int type = info.columnIndex(QStringLiteral("type"));
+    QList<ColumnInfo> columns;
+    while (info.next()) {
+        // A primary key counts as one that needs a value only when it is
+        // not the row's number, which SQLite gives by itself.
+        const bool rowNumber =
+            info.int64(key) == 1 &&
+            info.text(type).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        columns.append({info.text(name).toLower(),
+                        info.int64(notNull) != 0 && info.isNull(defaultValue) && !rowNumber});
+    }
+    return columns;
+}
+
+} // namespace
+
 void verifyCatalogue(Connection& connection) {
     for (const TableColumns& required : kRequired) {
-        Query info(connection,
-                   SqlStatement(QStringLiteral("PRAGMA table_info(%1)").arg(required.table)));
         QSet<QString> present;
-        const int nameColumn = info.columnIndex(QStringLiteral("name"));
-        while (info.next())
-            present.insert(info.text(nameColumn).toLower());
+        for (const ColumnInfo& column : columnsOf(connection, required.table))
+            present.insert(column.name);
         if (present.isEmpty())
             notACatalogue(QStringLiteral("the table %1 is missing.").arg(required.table));
         for (const QString& column : required.columns) {
             if (!present.contains(column.toLower()))
                 notACatalogue(QStringLiteral("%1 has no column %2.").arg(required.table, column));
+        }
+    }
+    // A column the programs never fill that may not be null without a
+    // default makes every insert fail: the first book saved, and every one
+    // after it, would be lost with the program.
+    for (const TableColumns& written : kWrittenByEveryInsert) {
+        QSet<QString> filled;
+        for (const QString& column : written.columns)
+            filled.insert(column.toLower());
+        for (const ColumnInfo& column : columnsOf(connection, written.table)) {
+            if (column.needsValue && !filled.contains(column.name))
+                notACatalogue(QStringLiteral("%1 cannot be written: its column %2 needs a value.")
+                                  .arg(written.table, column.name));
         }
     }
     Query counter(connection,
@@ -144,13 +197,32 @@ void quickCheck(Connection& connection) {
         throw DbError(SQLITE_CORRUPT, QStringLiteral("The catalogue database is damaged."));
 }
 
-void checkCatalogueFile(const QString& path, const QString& password) {
-    if (password.isEmpty())
-        throw DbError(0, QStringLiteral("The database password is not set."));
-    Connection connection;
-    connection.open(path, password, Connection::OpenMode::ReadOnlyAsIs);
-    verifyCatalogue(connection);
-    quickCheck(connection);
+void verifyFileLength(Connection& connection, qint64 fileSize) {
+    Query pages(connection, SqlStatement(QStringLiteral("PRAGMA page_count")));
+    Query pageSize(connection, SqlStatement(QStringLiteral("PRAGMA page_size")));
+    if (!pages.next() || !pageSize.next() || pages.int64(0) * pageSize.int64(0) != fileSize)
+        notACatalogue(QStringLiteral("the file is not as long as the catalogue it holds."));
+}
+
+void integrityCheck(Connection& connection, const std::function<void()>& pulse) {
+    sqlite3* db = connection.handle();
+    // Checking that every index agrees with its table looks each row up in
+    // each index: with SQLite's small default cache the same pages are read
+    // and decrypted again and again (a million books: 37 s instead of 10).
+    connection.execute(SqlStatement(QStringLiteral("PRAGMA cache_size = -131072")));
+    if (pulse) {
+        sqlite3_progress_handler(
+            db, 20000,
+            [](void* work) {
+                (*static_cast<const std::function<void()>*>(work))();
+                return 0;
+            },
+            const_cast<std::function<void()>*>(&pulse));
+    }
+    const auto noPulse = qScopeGuard([db] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
+    Query check(connection, SqlStatement(QStringLiteral("PRAGMA integrity_check")));
+    if (!check.next() || check.text(0) != QLatin1String("ok"))
+        throw DbError(SQLITE_CORRUPT, QStringLiteral("The catalogue database is damaged."));
 }
 
 } // namespace tome::catalogue

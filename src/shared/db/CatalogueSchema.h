@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QString>
 
 namespace tome {
@@ -20,17 +21,23 @@ void createSchema(Connection& connection);
 void createCatalogueFile(const QString& path, const QString& password);
 
 // Throws DbError unless the open database holds the six tables with their
-// columns and the counter row. Reads only.
+// columns and the counter row, and the programs' inserts can write each
+// table. Reads only.
 void verifyCatalogue(Connection& connection);
 
 // Throws DbError unless SQLite's PRAGMA quick_check finds the open database
 // sound.
 void quickCheck(Connection& connection);
 
-// Throws DbError unless the file, read exactly as it lies, opens with the
-// password and is a sound catalogue: the six tables, the counter row and a
-// clean quick_check. Writes nothing.
-void checkCatalogueFile(const QString& path, const QString& password);
+// Throws DbError unless the open database's own header accounts for every
+// byte of its file of `fileSize` bytes: a file longer than its pages was
+// not written by SQLite as it is. Reads page 1 only.
+void verifyFileLength(Connection& connection, qint64 fileSize);
+
+// Throws DbError unless SQLite's PRAGMA integrity_check finds the open
+// database sound: besides quick_check's pages and records, every index
+// agrees with its table. Reads every page; `pulse` runs often meanwhile.
+void integrityCheck(Connection& connection, const std::function<void()>& pulse = {});
 
 } // namespace catalogue
 } // namespace tome

@@ -2,6 +2,7 @@
 
 #include "db/CatalogueJournal.h"
 #include "db/DbError.h"
+#include "db/DescriptorVfs.h"
 #include "db/Query.h"
 
 #include <atomic>
@@ -34,7 +35,7 @@ using OwnedHandle = std::unique_ptr<sqlite3, CloseHandle>;
 // One attempt to open the file with the key and the encrypted page size
 // given. The handle, or what failed.
 OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, int pageSize,
-                      OpenFailure& failure) {
+                      bool alone, OpenFailure& failure) {
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     OwnedHandle db(handle);
@@ -52,6 +53,13 @@ OwnedHandle openKeyed(const QByteArray& file, int flags, const QByteArray& key, 
             return fail(rc);
         const QByteArray pragma = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
         rc = sqlite3_exec(db.get(), pragma.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    // A file that no other program knows needs no shared memory beside it
+    // (which /proc cannot hold) for a write-ahead log, from its first read.
+    if (alone) {
+        rc = sqlite3_exec(db.get(), "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }
@@ -87,7 +95,27 @@ void requireSetting(sqlite3* db, const char* pragma, const char* value, int expe
                  .arg(row ? QString::number(actual) : QStringLiteral("nothing")));
 }
 
+// Takes a catalogue out of write-ahead mode (playing its log into the file)
+// or leaves it in the rollback journal's. Fails while another connection
+// has a catalogue in write-ahead mode open.
+void useRollbackJournal(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode = DELETE", -1, &statement, nullptr);
+    const bool set =
+        rc == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW &&
+        qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete") == 0;
+    sqlite3_finalize(statement);
+    if (!set)
+        throw DbError(SQLITE_BUSY,
+                      QStringLiteral("The catalogue cannot be taken out of write-ahead mode: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
 } // namespace
+
+QString Connection::descriptorPath(int fd) {
+    return QStringLiteral("/proc/self/fd/") + QString::number(fd);
+}
 
 void Connection::open(const QString& path, const QString& password, OpenMode mode) {
     close();
@@ -97,9 +125,19 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     QByteArray file = path.toUtf8();
+    const bool readOnly = mode == OpenMode::ReadOnlyAsIs || mode == OpenMode::DescriptorAsIs;
     if (mode == OpenMode::ReadOnlyAsIs) {
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
         file = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    } else if (mode == OpenMode::DescriptorAsIs || mode == OpenMode::DescriptorOwned) {
+        const QString prefix = QStringLiteral("/proc/self/fd/");
+        bool ok = false;
+        const int fd = path.startsWith(prefix) ? path.mid(prefix.size()).toInt(&ok) : -1;
+        if (!ok)
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Not a descriptor's path: %1").arg(path));
+        flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                SQLITE_OPEN_NOMUTEX;
+        file = db::descriptorUri(fd, readOnly);
     }
     const QByteArray key = password.toUtf8();
     // An encrypted file does not say its page size, and the key cannot read
@@ -116,24 +154,24 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         pageSizes = {kFirstPageSize, kNewPageSize};
     // Opening plays a hot journal back before anything can be checked: one
     // that is not the catalogue's own would overwrite it.
-    if (mode != OpenMode::ReadOnlyAsIs)
+    if (!readOnly && mode != OpenMode::DescriptorOwned)
         catalogue::refuseJournalNotItsOwn(path);
     // A journal to play back names the page size itself; played back with
     // the other size it would be misread (SQLCipher even crashes on it).
     const int journalPages =
-        mode == OpenMode::ReadOnlyAsIs ? 0 : catalogue::hotJournalPageSize(path);
+        readOnly || mode == OpenMode::DescriptorOwned ? 0 : catalogue::hotJournalPageSize(path);
     if (journalPages == kFirstPageSize || journalPages == kNewPageSize)
         pageSizes = {journalPages};
     OpenFailure failure{SQLITE_OK, {}};
     OwnedHandle db;
     for (int pageSize : std::as_const(pageSizes)) {
-        db = openKeyed(file, flags, key, pageSize, failure);
+        db = openKeyed(file, flags, key, pageSize, mode == OpenMode::DescriptorOwned, failure);
         if (db || failure.code != SQLITE_NOTADB || key.isEmpty())
             break;
     }
     if (!db)
         throw DbError(failure.code, failure.message);
-    if (mode != OpenMode::ReadOnlyAsIs) {
+    if (!readOnly) {
         // A save is reported done only once it is on the disk: with EXTRA
         // the removal of the journal that commits it is made durable too,
         // so a power loss after the message never rolls the save back.
@@ -143,6 +181,7 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         // every journal left to be played back holds page 1, which tells
         // this catalogue's journal from another's (hotJournalOwner()).
         requireSetting(db.get(), "cache_spill", "OFF", 0);
+        useRollbackJournal(db.get());
     }
     sqlite3_busy_timeout(db.get(), 2000);
     static std::atomic<quint64> opened{0};

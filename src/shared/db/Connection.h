@@ -19,7 +19,16 @@ public:
         // Reads the file exactly as it lies: no lock, no journal looked at,
         // nothing written (for checking a file before it is copied).
         ReadOnlyAsIs,
+        // The path is an open descriptor's (descriptorPath()), read as it
+        // lies: what is checked is the very file that descriptor holds.
+        DescriptorAsIs,
+        // The path is an open descriptor's, of a file no other program knows
+        // (a copy being staged): opened for writing, holding it alone, with
+        // any journal an anonymous temporary file.
+        DescriptorOwned,
     };
+    // The path by which SQLite opens the file behind an open descriptor.
+    static QString descriptorPath(int fd);
     // The size of the encrypted pages: catalogues made before 4 KB pages
     // have 1 KB ones, which still open.
     static constexpr int kNewPageSize = 4096;
@@ -34,7 +43,10 @@ public:
     // reading the schema, so a wrong password or a file that is not an
     // encrypted database fails here rather than at the first query. A new
     // file gets 4 KB pages; an existing one opens with whichever of the two
-    // page sizes it has.
+    // page sizes it has. Every open that may write sets the rollback
+    // journal the programs are built on: a catalogue in write-ahead mode
+    // keeps acknowledged saves in a file beside it that a copy of the
+    // catalogue leaves behind.
     void open(const QString& path, const QString& password, OpenMode mode = OpenMode::ExistingOnly);
     // False when a statement was still open on the connection: the handle is
     // then freed with that statement's end instead of at once.

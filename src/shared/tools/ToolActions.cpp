@@ -48,7 +48,8 @@ void backupNow(QWidget* window) {
             return;
         {
             BusyWindow busy(window);
-            backupCatalogue(databasePath(), backup);
+            backupCatalogue(databasePath(), backup, BackupRetry(),
+                            [&busy](qint64 done, qint64 total) { busy.report(done, total); });
         }
         msg::show(QStringLiteral("Backup completed!"), msg::Icon::Information, msg::Buttons::Ok);
     } catch (const std::exception& error) {
@@ -79,7 +80,8 @@ void restoreNow(QWidget* window) {
                     throw DbError(0, QStringLiteral("The catalogue is in use."));
                 BusyWindow busy(window);
                 restoreCatalogue(backup, databasePath(),
-                                 appsettings::databasePassword(settingsFilePath()));
+                                 appsettings::databasePassword(settingsFilePath()),
+                                 [&busy](qint64 done, qint64 total) { busy.report(done, total); });
             }
             msg::show(QStringLiteral("Restore completed!"), msg::Icon::Information,
                       msg::Buttons::Ok);

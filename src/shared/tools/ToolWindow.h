@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tome::tools {
@@ -40,13 +42,26 @@ private:
 // guard ends, also when the copy fails.
 class BusyWindow {
 public:
+    // Work that goes on longer than this shows a progress strip in place of
+    // the label.
+    static constexpr int kStripAfterMs = 1000;
+
     explicit BusyWindow(QWidget* window);
     ~BusyWindow();
     BusyWindow(const BusyWindow&) = delete;
     BusyWindow& operator=(const BusyWindow&) = delete;
 
+    // How far the work has come: `done` of `total`, or no telling with a
+    // total of 0. The work holds the event loop, so the window is painted
+    // here now and then (user input waits until the work is done).
+    void report(qint64 done, qint64 total);
+
 private:
     QWidget* window_;
+    QLabel* label_;
+    QProgressBar* strip_ = nullptr;
+    QElapsedTimer started_;
+    QElapsedTimer painted_;
 };
 
 } // namespace tome::tools

@@ -1,0 +1,146 @@
+// Times the backup and the restore tool's copies of a large catalogue beside
+// a plain copy of the same file made durable (read, write, fsync: what `cp`
+// followed by a sync does), and the checks a restore runs on the file
+// (SQLite's quick_check and integrity_check on their own, the latter as the
+// restore runs it).
+//
+//   tools_bench [--dir DIR] [--books N] [--runs N]
+//
+// The catalogue is made once in DIR/N (default /tmp/tomevale-bench/1000000)
+// by tomevale_bench's own generator, and kept for later runs. Every figure
+// is taken with the file in the page cache: the median of the runs.
+
+#include "AppFolder.h"
+#include "AppSettings.h"
+#include "BenchSupport.h"
+#include "db/CatalogueSchema.h"
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "tools/CatalogueCopy.h"
+
+#include <fcntl.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <unistd.h>
+#include <vector>
+
+using namespace tome;
+using namespace bench;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Vq#plo3861%K274TD");
+
+// The floor: every byte read once and written once, then made durable.
+void plainCopy(const QString& from, const QString& to) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int out =
+        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (in < 0 || out < 0) {
+        bench::out() << "cannot open " << from << " or " << to << Qt::endl;
+        std::exit(1);
+    }
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        if (::write(out, buffer.data(), size_t(n)) != n) {
+            bench::out() << "cannot write " << to << Qt::endl;
+            std::exit(1);
+        }
+    }
+    ::fsync(out);
+    ::close(out);
+    ::close(in);
+}
+
+double quickCheckMs(const QString& path) {
+    return timeMs([&] {
+        Connection connection;
+        connection.open(path, kPassword, Connection::OpenMode::ReadOnlyAsIs);
+        catalogue::quickCheck(connection);
+    });
+}
+
+// As the restore runs it on its copy.
+double integrityCheckMs(const QString& path) {
+    return timeMs([&] {
+        Connection connection;
+        connection.open(path, kPassword, Connection::OpenMode::ReadOnlyAsIs);
+        catalogue::integrityCheck(connection);
+    });
+}
+
+struct Row {
+    QString what;
+    std::vector<double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const auto option = [&args](const QString& name, const QString& fallback) {
+        const qsizetype at = args.indexOf(name);
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
+    };
+    const QString books = option(QStringLiteral("--books"), QStringLiteral("1000000"));
+    const QString folder =
+        option(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench")) + "/" + books;
+    const int runs = option(QStringLiteral("--runs"), QStringLiteral("5")).toInt();
+    const QString database = folder + QStringLiteral("/Data_Main.mdb");
+    if (!QFileInfo::exists(database)) {
+        out() << "making a catalogue of " << books << " books in " << folder << " ..." << Qt::endl;
+        const QString maker = QCoreApplication::applicationDirPath() + "/tomevale_bench";
+        if (QProcess::execute(maker, {QStringLiteral("--generate"), books, folder}) != 0)
+            return 1;
+    }
+    setAppFolderOverride(folder);
+    const QString backup = folder + QStringLiteral("/bench-backup.bdb");
+    const QString plain = folder + QStringLiteral("/bench-plain.bdb");
+    // The restore goes to a catalogue of its own, so the measured one stays.
+    const QString restored = folder + QStringLiteral("/restored/Data_Main.mdb");
+    QDir().mkpath(QFileInfo(restored).absolutePath());
+    plainCopy(database, restored);
+
+    Row copyRow{QStringLiteral("plain copy + fsync"), {}};
+    Row backupRow{QStringLiteral("backup (Tomekeep's copy)"), {}};
+    Row restoreRow{QStringLiteral("restore (Tomemend's check and copy)"), {}};
+    Row quickRow{QStringLiteral("quick_check alone"), {}};
+    Row integrityRow{QStringLiteral("integrity_check alone (as the restore)"), {}};
+    // One run warms the page cache for all.
+    plainCopy(database, plain);
+    for (int run = 0; run < runs; ++run) {
+        // Both write a new file: neither frees the pages of an old one
+        // before it writes, which would favour it.
+        QFile::remove(plain);
+        copyRow.times.push_back(timeMs([&] { plainCopy(database, plain); }));
+        QFile::remove(backup);
+        backupRow.times.push_back(timeMs([&] { tools::backupCatalogue(database, backup); }));
+        restoreRow.times.push_back(
+            timeMs([&] { tools::restoreCatalogue(backup, restored, kPassword); }));
+        quickRow.times.push_back(quickCheckMs(database));
+        integrityRow.times.push_back(integrityCheckMs(database));
+    }
+    QFile::remove(plain);
+    QFile::remove(backup);
+
+    const double floor = median(copyRow.times);
+    const double integrity = median(integrityRow.times);
+    out() << "catalogue: " << books << " books, " << QFileInfo(database).size() / 1e6
+          << " MB; median of " << runs << " runs, page cache warm" << Qt::endl;
+    for (const Row* row : {&copyRow, &backupRow, &restoreRow, &quickRow, &integrityRow})
+        out() << qSetFieldWidth(40) << Qt::left << row->what << qSetFieldWidth(0)
+              << QString::number(median(row->times), 'f', 0) << " ms" << Qt::endl;
+    out() << "backup / plain copy:                          "
+          << QString::number(median(backupRow.times) / floor, 'f', 2) << Qt::endl;
+    out() << "restore - integrity_check:                    "
+          << QString::number(median(restoreRow.times) - integrity, 'f', 0) << " ms" << Qt::endl;
+    out() << "restore / (plain copy + integrity_check):     "
+          << QString::number(median(restoreRow.times) / (floor + integrity), 'f', 2) << Qt::endl;
+    return 0;
+}
