@@ -437,7 +437,13 @@ private slots:
     }
     void restoreRefusesWhileAnyCopyMayRun() {
         QFETCH(QString, kind);
-        TempAppFolder folder;
+        if (kind == QLatin1String("user") && ::geteuid() != 0)
+            QSKIP("Needs root to run a copy as another user.");
+        // What another user is handed lies where every user may pass.
+        std::optional<SharedTempFolder> shared;
+        if (kind == QLatin1String("user"))
+            shared.emplace();
+        TempAppFolder folder(TempAppFolder::Catalogue::Create, shared ? shared->path() : QString());
         QTemporaryDir elsewhere;
         const QString backup = elsewhere.filePath(QStringLiteral("kept.bdb"));
         copyWholeFile(folder.database(), backup);
@@ -449,8 +455,6 @@ private slots:
         } else {
             RunningCopy::Options options;
             if (kind == QLatin1String("user")) {
-                if (::geteuid() != 0)
-                    QSKIP("Needs root to run a copy as another user.");
                 options.user = 65534; // nobody
                 for (const QString& path : {folder.path(), folder.configHome()})
                     giveToUser(path, *options.user);

@@ -153,8 +153,13 @@ private slots:
         QFETCH(std::optional<uid_t>, secondUser);
         if ((firstUser || secondUser) && ::geteuid() != 0)
             QSKIP("Needs root to run a copy as another user.");
-        TempAppFolder folder;
-        QTemporaryDir secondConfig;
+        // What another user is handed lies where every user may pass.
+        std::optional<SharedTempFolder> shared;
+        if (firstUser || secondUser)
+            shared.emplace();
+        const QString base = shared ? shared->path() : QDir::tempPath();
+        TempAppFolder folder(TempAppFolder::Catalogue::Create, base);
+        QTemporaryDir secondConfig(base + QStringLiteral("/config-XXXXXX"));
         if (firstUser || secondUser) {
             for (const QString& path : {folder.path(), folder.configHome()})
                 giveToUser(path, kNobody);

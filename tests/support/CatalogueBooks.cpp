@@ -87,21 +87,21 @@ SharedTempFolder::SharedTempFolder() : dir_(QStringLiteral("/tmp/tomevale-shared
         throw std::runtime_error("no shared temporary folder");
 }
 
+StartupProbe::StartupProbe(std::optional<uid_t> user) : path_(QStringLiteral(STARTUP_PROBE)) {
+    if (!user)
+        return;
+    folder_.emplace();
+    path_ = folder_->path() + QStringLiteral("/startup_probe");
+    if (!QFile::copy(QStringLiteral(STARTUP_PROBE), path_) ||
+        !QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::ExeOther))
+        throw std::runtime_error("cannot copy the start-up probe");
+}
+
 StartRun runStartup(const QString& appFolder, const QString& lockFile, std::optional<uid_t> asUser,
                     const QString& configHome) {
-    QString probe = QStringLiteral(STARTUP_PROBE);
-    std::optional<SharedTempFolder> probeFolder;
-    if (asUser) {
-        // The probe is linked only to the system's libraries, so a copy runs
-        // from anywhere.
-        probeFolder.emplace();
-        probe = probeFolder->path() + QStringLiteral("/startup_probe");
-        if (!QFile::copy(QStringLiteral(STARTUP_PROBE), probe) ||
-            !QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                              QFile::ReadGroup | QFile::ExeGroup |
-                                              QFile::ReadOther | QFile::ExeOther))
-            throw std::runtime_error("cannot copy the start-up probe");
-    }
+    const StartupProbe probe(asUser);
     QProcess process;
     if (!configHome.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -116,7 +116,7 @@ StartRun runStartup(const QString& appFolder, const QString& lockFile, std::opti
                 ::_exit(4);
         });
     }
-    process.start(probe,
+    process.start(probe.path(),
                   lockFile.isEmpty() ? QStringList{appFolder} : QStringList{appFolder, lockFile});
     StartRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)

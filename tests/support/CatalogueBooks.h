@@ -53,6 +53,19 @@ private:
     QTemporaryDir dir_;
 };
 
+// The start-up probe as `user` can run it: the program itself for this
+// user; for another, a copy in a SharedTempFolder (the probe is linked only
+// to the system's libraries, so a copy runs from anywhere).
+class StartupProbe {
+public:
+    explicit StartupProbe(std::optional<uid_t> user);
+    QString path() const { return path_; }
+
+private:
+    std::optional<SharedTempFolder> folder_;
+    QString path_;
+};
+
 // What the catalogue program's real start made of an application folder,
 // run in a process of its own. As another user, the program run is a copy
 // in a SharedTempFolder; the folders given must be reachable by that user.

@@ -1,5 +1,6 @@
 #include "RunningCopy.h"
 
+#include <grp.h>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,8 @@ constexpr int kWaitMs = 60000;
 
 } // namespace
 
-RunningCopy::RunningCopy(const QString& appFolder, const Options& options) : gate_(options.gate) {
+RunningCopy::RunningCopy(const QString& appFolder, const Options& options)
+    : probe_(options.user), gate_(options.gate) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     if (!gate_.isEmpty()) {
@@ -28,11 +30,12 @@ RunningCopy::RunningCopy(const QString& appFolder, const Options& options) : gat
         const uid_t user = *options.user;
         ::chown(QFile::encodeName(runtime_.path()).constData(), user, user);
         process_.setChildProcessModifier([user] {
-            if (::setgid(user) != 0 || ::setuid(user) != 0)
+            // Root's own groups go too, or the child would keep their rights.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
                 ::_exit(4);
         });
     }
-    process_.start(QStringLiteral(STARTUP_PROBE), {QStringLiteral("--stay"), appFolder});
+    process_.start(probe_.path(), {QStringLiteral("--stay"), appFolder});
 }
 
 RunningCopy::~RunningCopy() {

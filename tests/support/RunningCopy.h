@@ -35,6 +35,7 @@ public:
     StartRun finish();
 
 private:
+    StartupProbe probe_;
     QProcess process_;
     QTemporaryDir runtime_;
     QString gate_;
