@@ -10,6 +10,7 @@
 #include "AppSettings.h"
 #include "BenchSupport.h"
 #include "db/CatalogueSchema.h"
+#include "forms/SaveMessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
@@ -27,6 +28,14 @@ namespace {
 
 const QString kPassword = QStringLiteral("bench password");
 
+// The add-book form's save without its window: the success message still
+// goes through the program's boxes, which answer at once.
+class Answering : public SaveMessageBoxes {
+public:
+    void showEntry(const BookEntry&) override {}
+    void focusBookName() override {}
+};
+
 void measure(const QString& dir, const char* synchronous, int saves) {
     QTemporaryDir folder(dir + QStringLiteral("/save-bench-XXXXXX"));
     tome::setAppFolderOverride(folder.path());
@@ -35,6 +44,7 @@ void measure(const QString& dir, const char* synchronous, int saves) {
     DbConnection().execute(
         tome::SqlStatement(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous)));
     std::vector<double> times;
+    Answering view;
     for (int i = 0; i < saves; ++i) {
         BookEntry entry;
         entry.bookNo = ProposedBookNo();
@@ -43,7 +53,7 @@ void measure(const QString& dir, const char* synchronous, int saves) {
         FieldCheck(entry, kAddBookRules);
         QElapsedTimer timer;
         timer.start();
-        AddBookData(entry, kAddBookRules);
+        AddBookData(entry, kAddBookRules, view);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     DbConnection().close();

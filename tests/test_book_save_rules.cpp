@@ -6,6 +6,7 @@
 #include "AppFolder.h"
 #include "CatalogueFixture.h"
 #include "db/DbError.h"
+#include "forms/SaveMessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
@@ -17,8 +18,8 @@ using namespace tome;
 namespace {
 
 // Stands in for a form: records what the save showed and where it put the
-// focus.
-struct FakeView : SaveView {
+// focus; its messages are the program's boxes, which the test scripts.
+struct FakeView : SaveMessageBoxes {
     QList<BookEntry> shown;
     int focusedName = 0;
     void showEntry(const BookEntry& entry) override { shown << entry; }

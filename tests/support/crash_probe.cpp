@@ -17,7 +17,6 @@
 #include "AppFolder.h"
 #include "AppSettings.h"
 #include "CrashVfs.h"
-#include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
 #include "tools/CatalogueCopy.h"
@@ -28,10 +27,14 @@
 
 namespace {
 
+// Answers every duplicate question with its default, Yes.
 class QuietView : public SaveView {
 public:
     void showEntry(const BookEntry&) override {}
     void focusBookName() override {}
+    void warn(const QString&) override {}
+    bool confirmDuplicate(const QString&) override { return true; }
+    void reportStored(const QString&) override {}
 };
 
 void acknowledge(const char* operation) {
@@ -81,7 +84,6 @@ int main(int argc, char** argv) {
     tome::setAppFolderOverride(args[1]);
     const crashvfs::Crash how = crashOf(args[2]);
     crashvfs::install();
-    tome::msg::setHandler([](const tome::msg::Request& request) { return request.defaultButton; });
     DbConnection().open(tome::databasePath(),
                         tome::appsettings::databasePassword(tome::settingsFilePath()));
     QuietView view;

@@ -2,8 +2,8 @@
 
 #include "forms/ChildForm.h"
 #include "forms/ImageStoreGroup.h"
+#include "forms/SaveMessageBoxes.h"
 #include "platform/FileDialog.h"
-#include "records/BookSaveRules.h"
 
 class QCheckBox;
 class QComboBox;
@@ -42,7 +42,7 @@ struct BookFormTraits {
 // The window both book forms are: the general details, the picture store and
 // the save through the shared rules. Unloading asks nothing and stores
 // nothing; the main window takes control back by the hand-back signal.
-class BookForm : public ChildForm, protected SaveView {
+class BookForm : public ChildForm, protected SaveMessageBoxes {
     Q_OBJECT
 public:
     // Refills the picture list from the picture records of the form's book.

@@ -1,12 +1,10 @@
 #include "records/BookSaveRules.h"
 
 #include "app/modVariables.h"
-#include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "refs/ReferenceList.h"
 
 using tome::SqlStatement;
-namespace msg = tome::msg;
 
 namespace {
 
@@ -39,11 +37,10 @@ void addName(const tome::refs::ReferenceTable& table, const QString& name) {
     tome::refs::ReferenceList(DbConnection(), table).addIfMissing(record);
 }
 
-bool askToContinue(const QString& what, const QString& value) {
-    const QString text = what + QStringLiteral(" : ") + value +
-                         QStringLiteral(" already in the database. Do you wish to continue?");
-    return msg::show(text, msg::Icon::Exclamation, msg::Buttons::YesNo, msg::Answer::Yes) ==
-           msg::Answer::Yes;
+bool askToContinue(SaveView& view, const QString& what, const QString& value) {
+    return view.confirmDuplicate(
+        what + QStringLiteral(" : ") + value +
+        QStringLiteral(" already in the database. Do you wish to continue?"));
 }
 
 } // namespace
@@ -100,7 +97,7 @@ void AddPublisher(const BookEntry& entry) {
     addName(tome::refs::kPublishers, entry.publisher);
 }
 
-SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules) {
+SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules, SaveView& view) {
     // The names, the book and the counter are one change: a failure on the
     // way leaves none of them, and never a counter behind its books.
     tome::Transaction transaction(DbConnection());
@@ -111,38 +108,35 @@ SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules) {
         InsertBook(entry);
         UpdateClac(entry.bookNo);
         transaction.commit();
-        msg::show(QStringLiteral("Book Name : ") + entry.bookName +
-                      QStringLiteral(" successfully added to the system"),
-                  msg::Icon::Information, msg::Buttons::Ok);
+        view.reportStored(QStringLiteral("Book Name : ") + entry.bookName +
+                          QStringLiteral(" successfully added to the system"));
         return SaveOutcome::Stored;
     }
     const bool rewritten = RewriteBook(entry);
     transaction.commit();
     if (!rewritten)
         return SaveOutcome::BookMissing;
-    msg::show(QStringLiteral("Book details successfully updated!"), msg::Icon::Information,
-              msg::Buttons::Ok);
+    view.reportStored(QStringLiteral("Book details successfully updated!"));
     return SaveOutcome::Stored;
 }
 
 SaveOutcome SaveBookData(BookEntry& entry, const BookRules& rules, const OriginalValues& original,
                          SaveView& view) {
     if (!FieldCheck(entry, rules)) {
-        msg::show(QStringLiteral("Invalid Book Name. Please enter a book name and try again."),
-                  msg::Icon::Exclamation, msg::Buttons::Ok);
+        view.warn(QStringLiteral("Invalid Book Name. Please enter a book name and try again."));
         view.focusBookName();
         return SaveOutcome::Refused;
     }
     view.showEntry(entry);
     if (CheckBookName(entry, rules, original)) {
         // A duplicate name settles it: the ISBN is not looked at.
-        if (!askToContinue(QStringLiteral("Book Name"), entry.bookName))
+        if (!askToContinue(view, QStringLiteral("Book Name"), entry.bookName))
             return SaveOutcome::Declined;
-        return AddBookData(entry, rules);
+        return AddBookData(entry, rules, view);
     }
     if (CheckISBN(entry, rules, original)) {
-        if (!askToContinue(QStringLiteral("ISBN"), entry.isbn))
+        if (!askToContinue(view, QStringLiteral("ISBN"), entry.isbn))
             return SaveOutcome::Declined;
     }
-    return AddBookData(entry, rules);
+    return AddBookData(entry, rules, view);
 }

@@ -23,7 +23,9 @@ struct BookRules {
 inline constexpr BookRules kAddBookRules{false, false, BookStore::InsertNew};
 inline constexpr BookRules kBookDataRules{true, true, BookStore::RewriteExisting};
 
-// What a save needs from the window it runs for.
+// What a save needs from the window it runs for: its boxes, and the user's
+// answers. The rules decide every text and when it is shown; the window
+// only shows it, so the rules run without one.
 class SaveView {
 public:
     virtual ~SaveView() = default;
@@ -31,6 +33,13 @@ public:
     // boxes, where the user sees them whatever follows.
     virtual void showEntry(const BookEntry& entry) = 0;
     virtual void focusBookName() = 0;
+    // A warning the user acknowledges (exclamation icon, OK).
+    virtual void warn(const QString& text) = 0;
+    // Whether to go on with a duplicate (exclamation icon, Yes and No, Yes
+    // the default); true for Yes.
+    virtual bool confirmDuplicate(const QString& question) = 0;
+    // What was stored (information icon, OK).
+    virtual void reportStored(const QString& text) = 0;
 };
 
 enum class SaveOutcome {
@@ -59,5 +68,6 @@ void AddPublisher(const BookEntry& entry);
 void AddCategory(const BookEntry& entry);
 
 // Stores the book as the rules say (a new record and the counter, or the
-// existing record), with its names, in one transaction, then reports it.
-SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules);
+// existing record), with its names, in one transaction, then reports it
+// through the view.
+SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules, SaveView& view);
