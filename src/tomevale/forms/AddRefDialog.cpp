@@ -1,9 +1,9 @@
 #include "forms/AddRefDialog.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/Controls.h"
 #include "forms/DefaultButton.h"
+#include "forms/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"

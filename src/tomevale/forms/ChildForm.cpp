@@ -1,6 +1,6 @@
 #include "forms/ChildForm.h"
 
-#include "app/HandlerGuard.h"
+#include "forms/HandlerGuard.h"
 #include "forms/WindowRule.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "forms/ImageStoreGroup.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "FileCopy.h"
 #include "forms/Controls.h"
+#include "forms/HandlerGuard.h"
 #include "forms/PictureList.h"
 #include "forms/PicturePlaceholder.h"
 #include "forms/PicturePreview.h"

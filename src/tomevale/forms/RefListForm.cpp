@@ -1,10 +1,10 @@
 #include "forms/RefListForm.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/AddRefDialog.h"
 #include "forms/Controls.h"
+#include "forms/HandlerGuard.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureLoad.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "forms/WindowRule.h"
 
-#include "app/HandlerGuard.h"
 #include "forms/ChildForm.h"
+#include "forms/HandlerGuard.h"
 
 #include <memory>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "forms/frmAddBook.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "forms/frmEditName.h"
+#include "forms/HandlerGuard.h"
 #include "records/BookRecord.h"
 
 #include <QLineEdit>

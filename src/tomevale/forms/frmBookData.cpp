@@ -1,9 +1,9 @@
 #include "forms/frmBookData.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/frmEditName.h"
+#include "forms/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 

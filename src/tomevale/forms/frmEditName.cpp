@@ -1,8 +1,8 @@
 #include "forms/frmEditName.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/Controls.h"
+#include "forms/HandlerGuard.h"
 #include "pictures/PictureStore.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"

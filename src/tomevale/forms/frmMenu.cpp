@@ -1,9 +1,9 @@
 #include "forms/frmMenu.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "AppFolder.h"
 #include "forms/frmAbout.h"
+#include "forms/HandlerGuard.h"
 #include "forms/LinkButton.h"
 #include "platform/Desktop.h"
 #include "ui/Style.h"

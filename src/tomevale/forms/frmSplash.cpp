@@ -1,9 +1,9 @@
 #include "forms/frmSplash.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "forms/AnimatedStrip.h"
 #include "forms/frmTomevale.h"
+#include "forms/HandlerGuard.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 

@@ -1,6 +1,5 @@
 #include "forms/frmTomevale.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "booklist/BookFilters.h"
 #include "booklist/BookListModel.h"
@@ -8,6 +7,7 @@
 #include "booklist/FilterBoxData.h"
 #include "forms/ChildForm.h"
 #include "forms/FormOpeners.h"
+#include "forms/HandlerGuard.h"
 #include "forms/WindowRule.h"
 #include "platform/ProgramEnd.h"
 #include "ui/FocusWrap.h"

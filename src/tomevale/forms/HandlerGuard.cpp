@@ -1,4 +1,4 @@
-#include "app/HandlerGuard.h"
+#include "forms/HandlerGuard.h"
 
 #include "db/DbError.h"
 #include "platform/MessageBox.h"
