@@ -16,7 +16,7 @@
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include <fcntl.h>
 #include <QCoreApplication>

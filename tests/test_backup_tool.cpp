@@ -6,7 +6,7 @@
 #include "frmBackup.h"
 #include "RunningCopy.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 #include "tools/ToolWindow.h"
 #include "ToolWatch.h"
 #include "ui/Style.h"

@@ -9,7 +9,7 @@
 #include "FileCopy.h"
 #include "FolderSteps.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include <csignal>
 #include <fcntl.h>

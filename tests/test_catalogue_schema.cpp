@@ -9,7 +9,7 @@
 #include "db/Query.h"
 #include "db/Recordset.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include <QtTest>
 #include <sqlite3.h>

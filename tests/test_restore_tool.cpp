@@ -18,7 +18,7 @@
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 #include "ToolWatch.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"

@@ -12,12 +12,12 @@
 #include "forms/frmTomevale.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
-#include "platform/SettingsStore.h"
+#include "SettingsStore.h"
 #include "RunningCopy.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include <QtTest>
 #include <sqlite3.h>

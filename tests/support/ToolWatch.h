@@ -3,8 +3,8 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
-#include "platform/SettingsStore.h"
-#include "tools/CatalogueCopy.h"
+#include "SettingsStore.h"
+#include "CatalogueCopy.h"
 
 #include <QGuiApplication>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "db/Query.h"
 #include "FileCopy.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include <cstdio>
 #include <QCoreApplication>

@@ -19,7 +19,7 @@
 #include "CrashVfs.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include <cstdio>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "SingleInstance.h"
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 #include "tools/ToolWindow.h"
 
 #include <exception>
