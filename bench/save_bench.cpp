@@ -47,13 +47,13 @@ void measure(const QString& dir, const char* synchronous, int saves) {
     Answering view;
     for (int i = 0; i < saves; ++i) {
         BookEntry entry;
-        entry.bookNo = ProposedBookNo();
+        entry.bookNo = ProposedBookNo(DbShared());
         entry.bookName = QStringLiteral("Bench book %1").arg(i);
         entry.author = QStringLiteral("Author %1").arg(i % 7);
         FieldCheck(entry, kAddBookRules);
         QElapsedTimer timer;
         timer.start();
-        AddBookData(entry, kAddBookRules, view);
+        AddBookData(DbShared(), entry, kAddBookRules, view);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     DbConnection().close();

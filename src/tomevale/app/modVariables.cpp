@@ -18,9 +18,6 @@ QString SelectedImageId;
 QString SelectedBookNo;
 qint16 CameraCaller = 0;
 
-void OpenShared(const tome::SqlStatement& statement) {
-    if (DbRecordset().state() == 1)
-        DbRecordset().close();
-    SqlText = statement;
-    DbRecordset().open(SqlText, DbConnection());
+tome::SharedRecordset DbShared() {
+    return {DbConnection(), DbRecordset(), SqlText};
 }

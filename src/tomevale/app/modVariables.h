@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/SharedRecordset.h"
 #include "db/SqlStatement.h"
 
 #include <QString>
@@ -28,6 +29,6 @@ extern QString SelectedBookNo;
 // detail form.
 extern qint16 CameraCaller;
 
-// Opens the shared recordset on a statement after closing it if it is open,
-// keeping the statement in SqlText.
-void OpenShared(const tome::SqlStatement& statement);
+// The connection, the recordset and SqlText together, as the plain modules
+// take them.
+tome::SharedRecordset DbShared();

@@ -219,7 +219,7 @@ void BookForm::setTabOrder() {
 }
 
 void BookForm::fillReferenceLists() {
-    const ReferenceNames names = LoadReferenceNames();
+    const ReferenceNames names = LoadReferenceNames(DbConnection());
     fillNames(cmbCategory, names.categories);
     // Translators are chosen from the authors' table.
     fillNames(cmbAuthor, names.authors);
@@ -333,7 +333,8 @@ void BookForm::btnTakeSanpshot_Click() {
 void BookForm::saveClicked() {
     runGuarded([this] {
         BookEntry entry = entryFromBoxes();
-        const SaveOutcome outcome = SaveBookData(entry, traits_.rules, original_, *this);
+        const SaveOutcome outcome =
+            SaveBookData(DbShared(), entry, traits_.rules, original_, *this);
         // What was stored is the book's own from now on, so that the next
         // save does not take it for another book's.
         if (outcome == SaveOutcome::Stored)

@@ -1,6 +1,7 @@
 #include "forms/frmAddBook.h"
 
 #include "app/FormRegistry.h"
+#include "app/modVariables.h"
 #include "forms/frmEditName.h"
 #include "forms/HandlerGuard.h"
 #include "records/BookRecord.h"
@@ -26,7 +27,7 @@ const BookFormTraits kAddBookForm{
 
 frmAddBook::frmAddBook() : BookForm(kAddBookForm) {
     runGuarded([this] {
-        txtBookNo->setText(ProposedBookNo());
+        txtBookNo->setText(ProposedBookNo(DbShared()));
         loadPictureList();
         fillReferenceLists();
     });

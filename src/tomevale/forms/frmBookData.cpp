@@ -39,7 +39,7 @@ frmBookData::frmBookData() : BookForm(kBookDataForm) {
 
     runGuarded([this] {
         fillReferenceLists();
-        const std::optional<BookEntry> book = ReadBook(SelectedBookNo);
+        const std::optional<BookEntry> book = ReadBook(DbShared(), SelectedBookNo);
         if (!book) {
             close();
             return;
@@ -61,7 +61,7 @@ void frmBookData::btnDeleteRecord_Click() {
         if (msg::show(QStringLiteral("Are you sure you want to delete this record?"),
                       msg::Icon::Question, msg::Buttons::YesNo) != msg::Answer::Yes)
             return;
-        DeleteBook(txtBookNo->text());
+        DeleteBook(DbConnection(), txtBookNo->text());
         close();
     });
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "db/SharedRecordset.h"
 #include "records/BookEntry.h"
 #include "records/Placeholders.h"
 
 // The rules both book forms apply when a book is saved. The forms differ
 // only in the points of BookRules; everything else, every message and every
-// placeholder, is shared.
+// placeholder, is shared. Lookups and writes go through the shared
+// recordset the caller hands in, the names added on its connection.
 
 enum class BookStore {
     InsertNew,       // a new record under the proposed number, then the counter
@@ -51,23 +53,26 @@ enum class SaveOutcome {
 
 // Refuses a nameless book, completes the empty boxes, asks about a duplicate
 // name or else a duplicate ISBN, then stores the book (AddBookData).
-SaveOutcome SaveBookData(BookEntry& entry, const BookRules& rules, const OriginalValues& original,
-                         SaveView& view);
+SaveOutcome SaveBookData(tome::SharedRecordset db, BookEntry& entry, const BookRules& rules,
+                         const OriginalValues& original, SaveView& view);
 
 // False when the book name is empty (nothing else is touched); otherwise
 // writes the placeholders into the empty boxes and gives true.
 bool FieldCheck(BookEntry& entry, const BookRules& rules);
 // Whether the book name counts as a duplicate.
-bool CheckBookName(const BookEntry& entry, const BookRules& rules, const OriginalValues& original);
+bool CheckBookName(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
+                   const OriginalValues& original);
 // Whether the ISBN counts as a duplicate; "Unknown" never does.
-bool CheckISBN(const BookEntry& entry, const BookRules& rules, const OriginalValues& original);
+bool CheckISBN(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
+               const OriginalValues& original);
 
 // Add the names the book refers to when their tables lack them.
-void AddAuthor(const BookEntry& entry);
-void AddPublisher(const BookEntry& entry);
-void AddCategory(const BookEntry& entry);
+void AddAuthor(tome::Connection& connection, const BookEntry& entry);
+void AddPublisher(tome::Connection& connection, const BookEntry& entry);
+void AddCategory(tome::Connection& connection, const BookEntry& entry);
 
 // Stores the book as the rules say (a new record and the counter, or the
 // existing record), with its names, in one transaction, then reports it
 // through the view.
-SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules, SaveView& view);
+SaveOutcome AddBookData(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
+                        SaveView& view);
