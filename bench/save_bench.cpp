@@ -22,6 +22,10 @@
 #include <QTextStream>
 #include <vector>
 
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::records;
+
 using bench::out;
 
 namespace {

@@ -14,6 +14,9 @@
 #include <QtTest>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::records;
 
 namespace {
 

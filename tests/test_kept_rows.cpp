@@ -26,6 +26,9 @@
 #include <sqlite3.h>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::records;
 
 namespace {
 

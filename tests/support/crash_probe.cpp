@@ -25,6 +25,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+using namespace tome::app;
+using namespace tome::records;
+
 namespace {
 
 // Answers every duplicate question with its default, Yes.

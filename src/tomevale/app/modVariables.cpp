@@ -1,5 +1,7 @@
 #include "app/modVariables.h"
 
+namespace tome::app {
+
 tome::Connection& DbConnection() {
     static tome::Connection connection;
     return connection;
@@ -21,3 +23,5 @@ qint16 CameraCaller = 0;
 tome::SharedRecordset DbShared() {
     return {DbConnection(), DbRecordset(), SqlText};
 }
+
+} // namespace tome::app

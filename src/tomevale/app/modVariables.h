@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace tome::app {
+
 // State that the catalogue's windows share for the whole run. The connection
 // and the recordset are made on first use, so the first user finds a fresh,
 // closed object.
@@ -32,3 +34,5 @@ extern qint16 CameraCaller;
 // The connection, the recordset and SqlText together, as the plain modules
 // take them.
 tome::SharedRecordset DbShared();
+
+} // namespace tome::app

@@ -18,6 +18,8 @@ using namespace tome::ui;
 using tome::refs::ReferenceRecord;
 namespace msg = tome::msg;
 
+namespace tome::forms {
+
 namespace {
 
 const AddRefTraits kAddCategory{"frmAddCategory", "Add New Category", 3375,
@@ -33,7 +35,7 @@ frmAddAuthor::frmAddAuthor() : AddRefDialog(kAddAuthor) {}
 frmAddPublisher::frmAddPublisher() : AddRefDialog(kAddPublisher) {}
 
 AddRefDialog::AddRefDialog(const AddRefTraits& traits)
-    : traits_(traits), list_(DbConnection(), traits.table) {
+    : traits_(traits), list_(app::DbConnection(), traits.table) {
     setUpWindow(this, traits.objectName, traits.caption);
     build();
     txtName->setFocus();
@@ -149,3 +151,5 @@ void AddRefDialog::btnOpen_Click() {
         txtImage->setText(choosePicture(CommonDialog, this));
     });
 }
+
+} // namespace tome::forms

@@ -4,6 +4,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 
+namespace tome::forms {
+
 void reportHandlerFailure(const std::exception& error) {
     QString cause;
     if (const auto* db = dynamic_cast<const tome::DbError*>(&error))
@@ -16,3 +18,5 @@ void reportHandlerFailure(const std::exception& error) {
                     tome::msg::Icon::Critical, tome::msg::Buttons::Ok);
     tome::endProgram(1);
 }
+
+} // namespace tome::forms

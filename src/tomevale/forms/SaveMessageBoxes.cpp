@@ -4,6 +4,8 @@
 
 namespace msg = tome::msg;
 
+namespace tome::forms {
+
 void SaveMessageBoxes::warn(const QString& text) {
     msg::show(text, msg::Icon::Exclamation, msg::Buttons::Ok);
 }
@@ -16,3 +18,5 @@ bool SaveMessageBoxes::confirmDuplicate(const QString& question) {
 void SaveMessageBoxes::reportStored(const QString& text) {
     msg::show(text, msg::Icon::Information, msg::Buttons::Ok);
 }
+
+} // namespace tome::forms

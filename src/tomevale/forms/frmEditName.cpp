@@ -15,6 +15,8 @@
 
 using namespace tome::ui;
 
+namespace tome::forms {
+
 namespace {
 
 // The detail form's dialog has everything 120 twips lower.
@@ -44,7 +46,7 @@ EditNameDialog::EditNameDialog(const EditNameTraits& traits) {
 
     makeFixedDialog(this, twSize(traits.clientWidth, traits.clientHeight), false);
     centreOnScreen(this);
-    txtName->setText(ImageTitle);
+    txtName->setText(app::ImageTitle);
     txtName->setFocus();
 }
 
@@ -53,9 +55,9 @@ void EditNameDialog::btnSave_Click() {
         // The title is taken as the box holds it: blanks, quotes and an
         // empty box included. No record of that number: nothing happens.
         const QString title = txtName->text();
-        if (!tome::pictures::PictureStore(DbConnection()).rename(SelectedImageId, title))
+        if (!tome::pictures::PictureStore(app::DbConnection()).rename(app::SelectedImageId, title))
             return;
-        ImageTitle = title;
+        app::ImageTitle = title;
         emit renamed();
         close();
     });
@@ -72,3 +74,5 @@ void EditNameDialog::keyPressEvent(QKeyEvent* event) {
 
 frmEditNameA::frmEditNameA() : EditNameDialog(kEditNameA) {}
 frmEditNameB::frmEditNameB() : EditNameDialog(kEditNameB) {}
+
+} // namespace tome::forms

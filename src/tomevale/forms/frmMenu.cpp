@@ -16,6 +16,8 @@
 
 using namespace tome::ui;
 
+namespace tome::forms {
+
 namespace {
 
 // The maker's pages, one address per button that opens one. The maker has
@@ -180,9 +182,11 @@ void frmMenu::btnVisitSite_Click() {
 }
 
 void frmMenu::btnAbout_Click() {
-    runGuarded([this] { handOverTo(form<frmAbout>()); });
+    runGuarded([this] { handOverTo(app::form<frmAbout>()); });
 }
 
 void frmMenu::btnExit_Click() {
     close();
 }
+
+} // namespace tome::forms

@@ -5,8 +5,6 @@
 #include <functional>
 #include <QWidget>
 
-class ChildForm;
-struct FormOpeners;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -23,6 +21,11 @@ class BookNameBoxModel;
 class TextBoxModel;
 } // namespace booklist
 } // namespace tome
+
+namespace tome::forms {
+
+class ChildForm;
+struct FormOpeners;
 
 // The catalogue's main window: the book list, its six filter boxes and the
 // buttons that open the other windows. Closing it ends the program.
@@ -97,3 +100,5 @@ private:
     tome::booklist::CatalogueSnapshot snapshot_;
     tome::booklist::BookFilter lastFilter_;
 };
+
+} // namespace tome::forms

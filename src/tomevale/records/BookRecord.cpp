@@ -5,6 +5,8 @@
 
 using tome::SqlStatement;
 
+namespace tome::records {
+
 namespace {
 
 QString markText(bool checked) {
@@ -132,3 +134,5 @@ void DeleteBook(tome::Connection& connection, const QString& bookNo) {
     connection.execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = ?"),
                                     {bookNumberValue(bookNo)}));
 }
+
+} // namespace tome::records

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace tome::records {
+
 // Reading and writing the book record, the counter row and the lists the
 // book forms offer. Reads, inserts and changes go through the shared
 // recordset the caller hands in; deletes and the reference lists run on the
@@ -41,3 +43,5 @@ void UpdateClac(tome::SharedRecordset db, const QString& bookNo);
 bool RewriteBook(tome::SharedRecordset db, const BookEntry& entry);
 // Deletes the book record; its picture records and files stay.
 void DeleteBook(tome::Connection& connection, const QString& bookNo);
+
+} // namespace tome::records

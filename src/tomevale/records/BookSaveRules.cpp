@@ -6,6 +6,8 @@
 
 using tome::SqlStatement;
 
+namespace tome::records {
+
 namespace {
 
 void completeIfEmpty(QString& box, const char* placeholder) {
@@ -145,3 +147,5 @@ SaveOutcome SaveBookData(tome::SharedRecordset db, BookEntry& entry, const BookR
     }
     return AddBookData(db, entry, rules, view);
 }
+
+} // namespace tome::records

@@ -4,6 +4,8 @@
 #include "records/BookEntry.h"
 #include "records/Placeholders.h"
 
+namespace tome::records {
+
 // The rules both book forms apply when a book is saved. The forms differ
 // only in the points of BookRules; everything else, every message and every
 // placeholder, is shared. Lookups and writes go through the shared
@@ -76,3 +78,5 @@ void AddCategory(tome::Connection& connection, const BookEntry& entry);
 // through the view.
 SaveOutcome AddBookData(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
                         SaveView& view);
+
+} // namespace tome::records
