@@ -12,15 +12,12 @@ class QPushButton;
 class QStringListModel;
 class QTableView;
 
-namespace tome {
-struct SqlStatement;
-namespace booklist {
+namespace tome::booklist {
 class BookListModel;
 class BookNoBoxModel;
 class BookNameBoxModel;
 class TextBoxModel;
-} // namespace booklist
-} // namespace tome
+} // namespace tome::booklist
 
 namespace tome::forms {
 
