@@ -5,12 +5,34 @@
 # message box, the platform layer or the camera must fail to, each for its
 # own reason (not for some other error in the probe).
 #
-#   check_layers.sh CMAKE BUILD_DIR
+# The catalogue's core shares its include folder with the windows, so what
+# it includes of them is checked in its sources: nothing from forms/ or
+# start/, and the shared state (app/) only in app/ itself, the other modules
+# taking the connection from their caller.
+#
+#   check_layers.sh CMAKE BUILD_DIR SOURCE_DIR
 set -uo pipefail
 
 cmake=$1
 build=$2
+source=$3
 failures=0
+
+# includes WHAT PATTERN FOLDER...: no file in the folders includes a header
+# whose path matches.
+includes() {
+    local what=$1 pattern=$2 found
+    shift 2
+    if found=$(cd "$source/src/tomevale" && grep -nE "^#include \"($pattern)/" -r "$@"); then
+        echo "$what:"
+        echo "$found"
+        failures=$((failures + 1))
+    fi
+}
+includes "the catalogue's core includes the windows" "forms|start" \
+    app records booklist pictures refs
+includes "a module reaches for the shared state instead of taking it" "app" \
+    records booklist pictures refs
 
 # probe NAME [PATTERN]: without a pattern the probe must build; with one its
 # build must fail with a message that matches it.
