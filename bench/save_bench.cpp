@@ -16,7 +16,9 @@
 #include "records/BookSaveRules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -41,7 +43,13 @@ public:
 };
 
 void measure(const QString& dir, const char* synchronous, int saves) {
+    // Without its folder the catalogue would go beside the program.
+    QDir().mkpath(dir);
     QTemporaryDir folder(dir + QStringLiteral("/save-bench-XXXXXX"));
+    if (!folder.isValid()) {
+        QTextStream(stderr) << "save_bench: no folder can be made in " << dir << "\n";
+        std::exit(1);
+    }
     tome::setAppFolderOverride(folder.path());
     tome::catalogue::createCatalogueFile(tome::databasePath(), kPassword);
     DbConnection().open(tome::databasePath(), kPassword);
