@@ -37,6 +37,8 @@
 #include <sqlite3.h>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 using namespace bench;
 
 namespace {

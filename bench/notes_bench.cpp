@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QTextStream>
 
+using namespace tome::app;
+using namespace tome::forms;
+
 namespace {
 
 const QString kPassword = QStringLiteral("bench password");

@@ -36,6 +36,8 @@
 #include <vector>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 using namespace bench;
 
 namespace {

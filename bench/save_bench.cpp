@@ -10,16 +10,23 @@
 #include "AppSettings.h"
 #include "BenchSupport.h"
 #include "db/CatalogueSchema.h"
+#include "forms/SaveMessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <vector>
+
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::records;
 
 using bench::out;
 
@@ -27,23 +34,38 @@ namespace {
 
 const QString kPassword = QStringLiteral("bench password");
 
+// The add-book form's save without its window: the success message still
+// goes through the program's boxes, which answer at once.
+class Answering : public SaveMessageBoxes {
+public:
+    void showEntry(const BookEntry&) override {}
+    void focusBookName() override {}
+};
+
 void measure(const QString& dir, const char* synchronous, int saves) {
+    // Without its folder the catalogue would go beside the program.
+    QDir().mkpath(dir);
     QTemporaryDir folder(dir + QStringLiteral("/save-bench-XXXXXX"));
+    if (!folder.isValid()) {
+        QTextStream(stderr) << "save_bench: no folder can be made in " << dir << "\n";
+        std::exit(1);
+    }
     tome::setAppFolderOverride(folder.path());
     tome::catalogue::createCatalogueFile(tome::databasePath(), kPassword);
     DbConnection().open(tome::databasePath(), kPassword);
     DbConnection().execute(
         tome::SqlStatement(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous)));
     std::vector<double> times;
+    Answering view;
     for (int i = 0; i < saves; ++i) {
         BookEntry entry;
-        entry.bookNo = ProposedBookNo();
+        entry.bookNo = ProposedBookNo(DbShared());
         entry.bookName = QStringLiteral("Bench book %1").arg(i);
         entry.author = QStringLiteral("Author %1").arg(i % 7);
         FieldCheck(entry, kAddBookRules);
         QElapsedTimer timer;
         timer.start();
-        AddBookData(entry, kAddBookRules);
+        AddBookData(DbShared(), entry, kAddBookRules, view);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     DbConnection().close();

@@ -13,10 +13,10 @@
 #include "AppFolder.h"
 #include "AppSettings.h"
 #include "BenchSupport.h"
+#include "CatalogueCopy.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
-#include "tools/CatalogueCopy.h"
 
 #include <fcntl.h>
 #include <QCoreApplication>

@@ -46,5 +46,15 @@ $4 --saves -5
 $5 --size 1MB
 LIST
 
+# The save bench works in the folder it is given, made if need be, and
+# never beside the program.
+got=0
+timeout 60 "$4" --dir "$scratch/made/for/it" --saves 1 >"$scratch/out" 2>"$scratch/err" || got=$?
+if [[ $got != 0 ]] || ! grep -q "synchronous=EXTRA" "$scratch/out"; then
+    echo "save_bench --dir (a folder not yet made): exit status $got"
+    cat "$scratch/err"
+    failures=$((failures + 1))
+fi
+
 ((failures == 0)) || exit 1
 echo "benchmark command lines: ok"

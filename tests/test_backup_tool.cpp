@@ -2,11 +2,11 @@
 // to the file the user names, or ends the program with its error box.
 
 #include "CatalogueBooks.h"
+#include "CatalogueCopy.h"
 #include "ErrorBox.h"
 #include "frmBackup.h"
 #include "RunningCopy.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
 #include "tools/ToolWindow.h"
 #include "ToolWatch.h"
 #include "ui/Style.h"

@@ -6,6 +6,7 @@
 #include "AppFolder.h"
 #include "CatalogueFixture.h"
 #include "db/DbError.h"
+#include "forms/SaveMessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
@@ -13,12 +14,15 @@
 #include <QtTest>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::records;
 
 namespace {
 
 // Stands in for a form: records what the save showed and where it put the
-// focus.
-struct FakeView : SaveView {
+// focus; its messages are the program's boxes, which the test scripts.
+struct FakeView : SaveMessageBoxes {
     QList<BookEntry> shown;
     int focusedName = 0;
     void showEntry(const BookEntry& entry) override { shown << entry; }
@@ -27,7 +31,7 @@ struct FakeView : SaveView {
 
 BookEntry newBook(const QString& name) {
     BookEntry entry;
-    entry.bookNo = ProposedBookNo();
+    entry.bookNo = ProposedBookNo(DbShared());
     entry.bookName = name;
     return entry;
 }
@@ -63,7 +67,7 @@ private slots:
         SqlText = SqlStatement(QStringLiteral("before"));
 
         const SaveOutcome outcome =
-            SaveBookData(entry, detail ? kBookDataRules : kAddBookRules, {}, view);
+            SaveBookData(DbShared(), entry, detail ? kBookDataRules : kAddBookRules, {}, view);
 
         QCOMPARE(outcome, SaveOutcome::Refused);
         QCOMPARE(boxes.shown().size(), 1);
@@ -87,7 +91,7 @@ private slots:
         msg::Script boxes;
         FakeView view;
         BookEntry entry = newBook(QStringLiteral("   "));
-        QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(db.book(1, "BookName"), QStringLiteral("   "));
         QCOMPARE(boxes.texts(), QStringList{"Book Name :    " + kAddedText});
     }
@@ -106,12 +110,13 @@ private slots:
             db.addBook(1, "First", "111");
 
         FakeView view;
-        BookEntry entry = detail ? *ReadBook("1") : newBook("First");
+        BookEntry entry = detail ? *ReadBook(DbShared(), "1") : newBook("First");
         if (detail) {
             entry.isbn = entry.notes = entry.author = entry.translator = entry.publisher =
                 entry.category = entry.lendPerson = QString();
         }
-        QCOMPARE(SaveBookData(entry, rules, {"First", "111"}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, rules, {"First", "111"}, view),
+                 SaveOutcome::Stored);
 
         // The placeholders went into the boxes before anything was asked.
         QCOMPARE(view.shown.size(), 1);
@@ -144,7 +149,7 @@ private slots:
         // is stored, and no second "Unknown" row anywhere.
         boxes.clear();
         BookEntry second = newBook("Second");
-        QCOMPARE(SaveBookData(second, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), second, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(boxes.texts(), QStringList{"Book Name : Second" + kAddedText});
         QCOMPARE(db.count("tblAuthorData"), 1);
         QCOMPARE(db.count("tblPublisherData"), 1);
@@ -170,7 +175,7 @@ private slots:
         FakeView view;
         BookEntry entry = newBook("Another");
         entry.isbn = isbn;
-        const SaveOutcome outcome = SaveBookData(entry, kAddBookRules, {}, view);
+        const SaveOutcome outcome = SaveBookData(DbShared(), entry, kAddBookRules, {}, view);
         if (asked) {
             QCOMPARE(outcome, SaveOutcome::Declined);
             QCOMPARE(boxes.texts(), QStringList{isbnQuestion(isbn)});
@@ -191,7 +196,7 @@ private slots:
         BookEntry entry = newBook("Dune");
         entry.isbn = "978-0";
         // With no answer queued the script presses the default button.
-        QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kAddBookRules, {}, view), SaveOutcome::Stored);
         // Name and ISBN both stored: only the name is asked about.
         QCOMPARE(boxes.texts(),
                  QStringList({nameQuestion("Dune"), "Book Name : Dune" + kAddedText}));
@@ -207,7 +212,7 @@ private slots:
         boxes.clear();
         BookEntry third = newBook("Children of Dune");
         third.isbn = "978-0";
-        QCOMPARE(SaveBookData(third, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), third, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(boxes.texts().first(), isbnQuestion("978-0"));
     }
 
@@ -220,7 +225,7 @@ private slots:
         FakeView view;
         BookEntry entry = newBook("Dune");
         entry.author = "Frank Herbert";
-        QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Declined);
+        QCOMPARE(SaveBookData(DbShared(), entry, kAddBookRules, {}, view), SaveOutcome::Declined);
         QCOMPARE(boxes.texts(), QStringList{nameQuestion("Dune")});
         // The placeholders stay in the boxes; nothing was added anywhere.
         QCOMPARE(view.shown.size(), 1);
@@ -244,7 +249,7 @@ private slots:
         entry.translator = "New Writer";
         entry.publisher = "Pub";
         entry.category = "Cat";
-        QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(db.column("SELECT AuthorName FROM tblAuthorData ORDER BY rowid"),
                  QStringList({"Known Writer", "New Writer"}));
 
@@ -255,7 +260,7 @@ private slots:
         again.translator = "New Writer";
         again.publisher = "Pub";
         again.category = "Cat";
-        QCOMPARE(SaveBookData(again, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), again, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(db.count("tblAuthorData"), 2);
         QCOMPARE(db.count("tblPublisherData"), 1);
         QCOMPARE(db.count("tblCategory"), 1);
@@ -296,10 +301,11 @@ private slots:
         db.addBook(4, "Other", "111");
         msg::Script boxes;
         FakeView view;
-        BookEntry entry = *ReadBook("1");
+        BookEntry entry = *ReadBook(DbShared(), "1");
         entry.bookName = name;
         entry.isbn = isbn;
-        QCOMPARE(SaveBookData(entry, kBookDataRules, {"Dune", "111"}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kBookDataRules, {"Dune", "111"}, view),
+                 SaveOutcome::Stored);
         QStringList expected;
         if (!question.isEmpty())
             expected << question;
@@ -320,7 +326,7 @@ private slots:
         entry.publisher = "Penguin's";
         entry.category = "Irish 'Noir'";
         entry.notes = "It's good";
-        QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(db.book(1, "BookName"), QStringLiteral("O'Brien's Tale"));
         QCOMPARE(db.column("SELECT AuthorName FROM tblAuthorData ORDER BY rowid"),
                  QStringList({"Flann O'Brien", "D'Arcy"}));
@@ -330,8 +336,8 @@ private slots:
         boxes.clear();
         boxes.answer(msg::Answer::Yes);
         BookEntry again = entry;
-        again.bookNo = ProposedBookNo();
-        QCOMPARE(SaveBookData(again, kAddBookRules, {}, view), SaveOutcome::Stored);
+        again.bookNo = ProposedBookNo(DbShared());
+        QCOMPARE(SaveBookData(DbShared(), again, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(boxes.texts().first(), nameQuestion("O'Brien's Tale"));
         QCOMPARE(db.count("tblAuthorData"), 2);
         QCOMPARE(db.count("tblPublisherData"), 1);
@@ -340,14 +346,14 @@ private slots:
 
     void newBookTakesTheProposedNumberAndAdvancesTheCounter() {
         CatalogueFixture db;
-        QCOMPARE(ProposedBookNo(), QStringLiteral("1"));
+        QCOMPARE(ProposedBookNo(DbShared()), QStringLiteral("1"));
         db.setCounter(41);
-        QCOMPARE(ProposedBookNo(), QStringLiteral("42"));
+        QCOMPARE(ProposedBookNo(DbShared()), QStringLiteral("42"));
         msg::Script boxes;
         FakeView view;
         BookEntry entry = newBook("Answer");
         entry.mine = true;
-        QCOMPARE(SaveBookData(entry, kAddBookRules, {}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kAddBookRules, {}, view), SaveOutcome::Stored);
         QCOMPARE(db.value("SELECT BookClac FROM tblClacData"), QStringLiteral("42"));
         QCOMPARE(db.book(42, "StoreType"), QStringLiteral("1"));
         QCOMPARE(db.book(42, "ReadType"), QStringLiteral("0"));
@@ -355,7 +361,7 @@ private slots:
         QCOMPARE(db.book(42, "LendType"), QStringLiteral("0"));
         QCOMPARE(db.book(42, "LendPerson"), QStringLiteral("(None)"));
         QCOMPARE(db.book(42, "LendDate"), QDate::currentDate().toString(Qt::ISODate));
-        QCOMPARE(ProposedBookNo(), QStringLiteral("43"));
+        QCOMPARE(ProposedBookNo(DbShared()), QStringLiteral("43"));
     }
 
     void aFailurePartWayLeavesNoHalfSavedBook_data() {
@@ -372,7 +378,7 @@ private slots:
         FakeView view;
         BookEntry entry = newBook("Doomed");
         entry.author = "Somebody";
-        QVERIFY_THROWS_EXCEPTION(DbError, SaveBookData(entry, kAddBookRules, {}, view));
+        QVERIFY_THROWS_EXCEPTION(DbError, SaveBookData(DbShared(), entry, kAddBookRules, {}, view));
         QVERIFY(!DbConnection().inTransaction());
         QVERIFY(boxes.shown().isEmpty());
         QCOMPARE(db.count("tblBookData"), 0);
@@ -382,18 +388,48 @@ private slots:
         QCOMPARE(db.value("SELECT BookClac FROM tblClacData"), QStringLiteral("0"));
     }
 
+    void aSaveRunsOnlyOnTheConnectionAndRecordsetItIsGiven() {
+        CatalogueFixture db;
+        db.addBook(1, "Dune", "111");
+        Connection connection;
+        connection.open(db.folder().database(), TempAppFolder::password());
+        Recordset recordset;
+        SqlStatement statement;
+        const SharedRecordset own{connection, recordset, statement};
+        SqlText = SqlStatement(QStringLiteral("before"));
+        msg::Script boxes;
+        FakeView view;
+        BookEntry entry;
+        entry.bookNo = ProposedBookNo(own);
+        entry.bookName = QStringLiteral("Dune");
+
+        QCOMPARE(SaveBookData(own, entry, kAddBookRules, {}, view), SaveOutcome::Stored);
+
+        // The duplicate was found, and the book and the counter stored,
+        // through what the save was given; the program's shared ones were
+        // never touched.
+        QCOMPARE(boxes.texts(),
+                 QStringList({nameQuestion("Dune"), "Book Name : Dune" + kAddedText}));
+        QCOMPARE(db.book(2, "BookName"), QStringLiteral("Dune"));
+        QCOMPARE(statement.text, QStringLiteral("SELECT * FROM tblClacData WHERE SysID = ?"));
+        QVERIFY(!recordset.isOpen());
+        QCOMPARE(SqlText.text, QStringLiteral("before"));
+        QVERIFY(!DbRecordset().isOpen());
+    }
+
     void rewriteStoresLendDetailsAsTheyStand() {
         CatalogueFixture db;
         db.addBook(7, "Lent", "77", "1", "1", "1");
         msg::Script boxes;
         FakeView view;
-        BookEntry entry = *ReadBook("7");
+        BookEntry entry = *ReadBook(DbShared(), "7");
         QVERIFY(entry.lent && entry.mine && entry.read);
         QCOMPARE(entry.lendDate, QStringLiteral("2013-04-05"));
         entry.lent = false;
         entry.read = false;
         entry.reciveDate = QStringLiteral("2014-02-28");
-        QCOMPARE(SaveBookData(entry, kBookDataRules, {"Lent", "77"}, view), SaveOutcome::Stored);
+        QCOMPARE(SaveBookData(DbShared(), entry, kBookDataRules, {"Lent", "77"}, view),
+                 SaveOutcome::Stored);
         QCOMPARE(db.book(7, "LendType"), QStringLiteral("0"));
         QCOMPARE(db.book(7, "LendPerson"), QStringLiteral("Ann"));
         QCOMPARE(db.book(7, "LendDate"), QStringLiteral("2013-04-05"));
@@ -407,9 +443,9 @@ private slots:
         db.addBook(7, "Gone", "77");
         msg::Script boxes;
         FakeView view;
-        BookEntry entry = *ReadBook("7");
+        BookEntry entry = *ReadBook(DbShared(), "7");
         db.run("DELETE FROM tblBookData");
-        QCOMPARE(SaveBookData(entry, kBookDataRules, {"Gone", "77"}, view),
+        QCOMPARE(SaveBookData(DbShared(), entry, kBookDataRules, {"Gone", "77"}, view),
                  SaveOutcome::BookMissing);
         QVERIFY(boxes.shown().isEmpty());
         QCOMPARE(db.count("tblBookData"), 0);

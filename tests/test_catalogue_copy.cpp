@@ -3,13 +3,13 @@
 // is not spoiled by the journal of the catalogue it replaces.
 
 #include "CatalogueBooks.h"
+#include "CatalogueCopy.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "FileCopy.h"
 #include "FolderSteps.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
 
 #include <csignal>
 #include <fcntl.h>

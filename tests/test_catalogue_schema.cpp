@@ -2,6 +2,7 @@
 // start-up's test that a file really is a catalogue.
 
 #include "CatalogueBooks.h"
+#include "CatalogueCopy.h"
 #include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
@@ -9,7 +10,6 @@
 #include "db/Query.h"
 #include "db/Recordset.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
 
 #include <QtTest>
 #include <sqlite3.h>

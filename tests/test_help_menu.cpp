@@ -23,6 +23,8 @@
 #include <QUrl>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 
 namespace {
 

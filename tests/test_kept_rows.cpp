@@ -26,6 +26,9 @@
 #include <sqlite3.h>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::records;
 
 namespace {
 
@@ -172,11 +175,11 @@ public:
             }
             const BookEntry book = entry(no);
             Transaction transaction(DbConnection());
-            AddAuthor(book);
-            AddPublisher(book);
-            AddCategory(book);
-            InsertBook(book);
-            UpdateClac(book.bookNo);
+            AddAuthor(DbConnection(), book);
+            AddPublisher(DbConnection(), book);
+            AddCategory(DbConnection(), book);
+            InsertBook(DbShared(), book);
+            UpdateClac(DbShared(), book.bookNo);
             transaction.commit();
             break;
         }
@@ -185,16 +188,17 @@ public:
                 return;
             BookEntry book = entry(numbers.at(random_.bounded(int(numbers.size()))));
             Transaction transaction(DbConnection());
-            AddAuthor(book);
-            AddPublisher(book);
-            AddCategory(book);
-            RewriteBook(book);
+            AddAuthor(DbConnection(), book);
+            AddPublisher(DbConnection(), book);
+            AddCategory(DbConnection(), book);
+            RewriteBook(DbShared(), book);
             transaction.commit();
             break;
         }
         case 3: // a book deleted
             if (!numbers.isEmpty())
-                DeleteBook(QString::number(numbers.at(random_.bounded(int(numbers.size())))));
+                DeleteBook(DbConnection(),
+                           QString::number(numbers.at(random_.bounded(int(numbers.size())))));
             break;
         case 4: { // a name added or deleted by a list form
             const refs::ReferenceTable* tables[] = {&refs::kCategories, &refs::kAuthors,
@@ -246,10 +250,10 @@ class TestKeptRows : public QObject {
         Transaction transaction(DbConnection());
         for (int no = 1; no <= count; ++no) {
             const BookEntry book = writer.entry(no);
-            AddAuthor(book);
-            AddPublisher(book);
-            AddCategory(book);
-            InsertBook(book);
+            AddAuthor(DbConnection(), book);
+            AddPublisher(DbConnection(), book);
+            AddCategory(DbConnection(), book);
+            InsertBook(DbShared(), book);
         }
         transaction.commit();
     }
@@ -320,7 +324,7 @@ private slots:
         window();
         BookEntry book = writer.entry(500);
         book.bookName = QStringLiteral("Quite New Title");
-        InsertBook(book);
+        InsertBook(DbShared(), book);
         reload();
         auto* name = window()->findChild<QComboBox*>("cmbBookName");
         name->lineEdit()->setText(QStringLiteral("new tit"));
@@ -420,7 +424,7 @@ private slots:
             other.execute(SqlStatement(
                 QStringLiteral("UPDATE tblBookData SET BookName = 'Elsewhere' WHERE BookNo = 3")));
         } else if (between == QLatin1String("own")) {
-            InsertBook(Writer(3).entry(777));
+            InsertBook(DbShared(), Writer(3).entry(777));
         }
         qint64 read = 0;
         {
@@ -435,7 +439,7 @@ private slots:
             QVERIFY2(read >= 150, qPrintable(QString::number(read)));
         QCOMPARE(shownBy(window()), fullReading());
         // Later writes are caught up with as after any reading.
-        InsertBook(Writer(4).entry(778));
+        InsertBook(DbShared(), Writer(4).entry(778));
         QVERIFY(reload() < 60);
         QCOMPARE(shownBy(window()), fullReading());
     }
@@ -444,7 +448,7 @@ private slots:
         window();
         try {
             Transaction transaction(DbConnection());
-            InsertBook(Writer(5).entry(900));
+            InsertBook(DbShared(), Writer(5).entry(900));
             DbConnection().execute(SqlStatement(QStringLiteral("UPDATE tblNoSuchTable SET x = 1")));
             transaction.commit();
         } catch (const std::exception&) {

@@ -27,6 +27,8 @@
 #include <QtTest>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 
 namespace {
 
@@ -166,7 +168,7 @@ QString counter(Scene& scene) {
     return scene.db.value("SELECT ImageID FROM tblClacData WHERE SysID = '1'");
 }
 
-QStringList records(Scene& scene) {
+QStringList pictureRecords(Scene& scene) {
     return scene.db.column("SELECT ImageID || '|' || RefID || '|' || ImageName || '|' || "
                            "ImageLocation FROM tblImages ORDER BY rowid");
 }
@@ -293,7 +295,8 @@ private slots:
         QCOMPARE(counter(scene), QStringLiteral("1"));
         QCOMPARE(imageFiles(), QStringList{"1.jpg"});
         QCOMPARE(fileBytes(images() + "1.jpg"), fileBytes(source));
-        QCOMPARE(records(scene), QStringList{"1|" + refId + "|Cover.jpg|" + images() + "1.jpg"});
+        QCOMPARE(pictureRecords(scene),
+                 QStringList{"1|" + refId + "|Cover.jpg|" + images() + "1.jpg"});
         QCOMPARE(entries(book), QStringList{"1|Cover.jpg"});
         QVERIFY(pictureList(book)->selectedItems().isEmpty());
         QCOMPARE(buttons(book), QStringLiteral("..."));
@@ -336,7 +339,7 @@ private slots:
         click(book, "btnSaveImage");
         QCOMPARE(imageFiles(), QStringList{"1.jpg"});
         QCOMPARE(fileBytes(images() + "1.jpg"), fileBytes(source));
-        QCOMPARE(records(scene), QStringList{"1|3|" + name + "|" + images() + "1.jpg"});
+        QCOMPARE(pictureRecords(scene), QStringList{"1|3|" + name + "|" + images() + "1.jpg"});
         QCOMPARE(entries(book), QStringList{"1|" + name});
 
         // Stored and found by the title as typed, quotes and all.

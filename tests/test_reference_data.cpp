@@ -11,6 +11,7 @@
 
 using namespace tome;
 using namespace tome::refs;
+using namespace tome::app;
 
 class TestReferenceData : public QObject {
     Q_OBJECT

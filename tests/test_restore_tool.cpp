@@ -6,6 +6,7 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "CatalogueBooks.h"
+#include "CatalogueCopy.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
 #include "ErrorBox.h"
@@ -18,7 +19,6 @@
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
 #include "ToolWatch.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
@@ -35,6 +35,9 @@
 #include <unistd.h>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::start;
 
 namespace {
 

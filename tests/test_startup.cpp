@@ -4,6 +4,7 @@
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
 #include "CatalogueBooks.h"
+#include "CatalogueCopy.h"
 #include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
@@ -12,12 +13,11 @@
 #include "forms/frmTomevale.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
-#include "platform/SettingsStore.h"
 #include "RunningCopy.h"
+#include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "start/Startup.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
 
 #include <QtTest>
 #include <sqlite3.h>
@@ -25,6 +25,9 @@
 #include <unistd.h>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
+using namespace tome::start;
 
 namespace {
 

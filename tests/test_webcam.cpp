@@ -28,6 +28,8 @@
 #include <QtTest>
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 
 namespace {
 

@@ -4,16 +4,18 @@
 
 #include <QApplication>
 
+namespace start = tome::start;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    setUpTomevale(app);
+    start::setUpTomevale(app);
     tome::SingleInstance instance(tome::lockFilePath());
-    switch (Main(instance)) {
-    case StartResult::AlreadyRunning:
+    switch (start::Main(instance)) {
+    case start::StartResult::AlreadyRunning:
         return 0;
-    case StartResult::Failed:
+    case start::StartResult::Failed:
         return 1;
-    case StartResult::Running:
+    case start::StartResult::Running:
         break;
     }
     return QApplication::exec();

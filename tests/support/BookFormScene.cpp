@@ -16,6 +16,9 @@
 #include <QTableView>
 #include <QtTest>
 
+using namespace tome::app;
+using namespace tome::forms;
+
 QStringList items(QWidget* form, const char* name) {
     auto* combo = child<QComboBox>(form, name);
     QStringList result;

@@ -13,8 +13,14 @@
 
 class QTableView;
 class QWidget;
+
+namespace tome::forms {
 class frmAddBook;
 class frmBookData;
+} // namespace tome::forms
+
+using namespace tome::app;
+using namespace tome::forms;
 
 // The book form tests drive their windows with the common helpers.
 using drive::child;

@@ -3,6 +3,8 @@
 #include "app/modVariables.h"
 #include "db/Query.h"
 
+using namespace tome::app;
+
 CatalogueFixture::CatalogueFixture() {
     DbConnection().open(folder_.database(), TempAppFolder::password());
 }

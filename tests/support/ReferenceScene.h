@@ -22,6 +22,8 @@
 namespace refscene {
 
 using namespace tome;
+using namespace tome::app;
+using namespace tome::forms;
 using namespace drive;
 
 // The three lists and what tells them apart, as a user meets them.

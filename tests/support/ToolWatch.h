@@ -1,10 +1,10 @@
 #pragma once
 
+#include "CatalogueCopy.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
-#include "platform/SettingsStore.h"
-#include "tools/CatalogueCopy.h"
+#include "SettingsStore.h"
 
 #include <QGuiApplication>
 #include <QList>

@@ -2,11 +2,11 @@
 // pipe (so the test decides how far it gets), dies part-way through a
 // restore, or leaves a catalogue change unfinished.
 
+#include "CatalogueCopy.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "FileCopy.h"
 #include "TestSupport.h"
-#include "tools/CatalogueCopy.h"
 
 #include <cstdio>
 #include <QCoreApplication>

@@ -16,22 +16,28 @@
 #include "app/modVariables.h"
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "CatalogueCopy.h"
 #include "CrashVfs.h"
-#include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 #include "records/BookSaveRules.h"
-#include "tools/CatalogueCopy.h"
 
 #include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
 
+using namespace tome::app;
+using namespace tome::records;
+
 namespace {
 
+// Answers every duplicate question with its default, Yes.
 class QuietView : public SaveView {
 public:
     void showEntry(const BookEntry&) override {}
     void focusBookName() override {}
+    void warn(const QString&) override {}
+    bool confirmDuplicate(const QString&) override { return true; }
+    void reportStored(const QString&) override {}
 };
 
 void acknowledge(const char* operation) {
@@ -81,14 +87,13 @@ int main(int argc, char** argv) {
     tome::setAppFolderOverride(args[1]);
     const crashvfs::Crash how = crashOf(args[2]);
     crashvfs::install();
-    tome::msg::setHandler([](const tome::msg::Request& request) { return request.defaultButton; });
     DbConnection().open(tome::databasePath(),
                         tome::appsettings::databasePassword(tome::settingsFilePath()));
     QuietView view;
     crashvfs::arm(args[3].toLong(), how);
 
     BookEntry added;
-    added.bookNo = ProposedBookNo();
+    added.bookNo = ProposedBookNo(DbShared());
     added.bookName = QStringLiteral("Crash added");
     added.isbn = QStringLiteral("978-0-crash");
     added.author = QStringLiteral("Crash Author");
@@ -96,22 +101,22 @@ int main(int argc, char** argv) {
     added.publisher = QStringLiteral("Crash Publisher");
     added.category = QStringLiteral("Crash Category");
     added.notes = QStringLiteral("added");
-    if (SaveBookData(added, kAddBookRules, {}, view) != SaveOutcome::Stored)
+    if (SaveBookData(DbShared(), added, kAddBookRules, {}, view) != SaveOutcome::Stored)
         return 3;
     acknowledge("add");
 
-    std::optional<BookEntry> changed = ReadBook(QStringLiteral("2"));
+    std::optional<BookEntry> changed = ReadBook(DbShared(), QStringLiteral("2"));
     if (!changed)
         return 3;
     const OriginalValues original{changed->bookName, changed->isbn};
     changed->bookName = QStringLiteral("Crash renamed");
     changed->translator = QStringLiteral("Crash Translator");
     changed->notes = QStringLiteral("updated");
-    if (SaveBookData(*changed, kBookDataRules, original, view) != SaveOutcome::Stored)
+    if (SaveBookData(DbShared(), *changed, kBookDataRules, original, view) != SaveOutcome::Stored)
         return 3;
     acknowledge("update");
 
-    DeleteBook(QStringLiteral("3"));
+    DeleteBook(DbConnection(), QStringLiteral("3"));
     acknowledge("delete");
 
     std::printf("OPS %ld\n", crashvfs::operations());

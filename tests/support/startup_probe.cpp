@@ -17,6 +17,9 @@
 #include <cstdio>
 #include <QApplication>
 
+using namespace tome::app;
+using namespace tome::start;
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

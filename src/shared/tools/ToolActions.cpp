@@ -2,13 +2,13 @@
 
 #include "AppFolder.h"
 #include "AppSettings.h"
+#include "CatalogueCopy.h"
 #include "db/DbError.h"
 #include "ErrorBox.h"
 #include "InstallRecord.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "SingleInstance.h"
-#include "tools/CatalogueCopy.h"
 #include "tools/ToolWindow.h"
 
 #include <exception>

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+namespace tome::app {
+
 template <class Form> QPointer<Form>& formSlot() {
     static QPointer<Form> instance;
     return instance;
@@ -21,3 +23,5 @@ template <class Form> Form* form() {
 template <class Form> bool formLoaded() {
     return !formSlot<Form>().isNull();
 }
+
+} // namespace tome::app

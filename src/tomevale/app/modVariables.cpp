@@ -1,5 +1,7 @@
 #include "app/modVariables.h"
 
+namespace tome::app {
+
 tome::Connection& DbConnection() {
     static tome::Connection connection;
     return connection;
@@ -18,9 +20,8 @@ QString SelectedImageId;
 QString SelectedBookNo;
 qint16 CameraCaller = 0;
 
-void OpenShared(const tome::SqlStatement& statement) {
-    if (DbRecordset().state() == 1)
-        DbRecordset().close();
-    SqlText = statement;
-    DbRecordset().open(SqlText, DbConnection());
+tome::SharedRecordset DbShared() {
+    return {DbConnection(), DbRecordset(), SqlText};
 }
+
+} // namespace tome::app

@@ -2,9 +2,12 @@
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "db/SharedRecordset.h"
 #include "db/SqlStatement.h"
 
 #include <QString>
+
+namespace tome::app {
 
 // State that the catalogue's windows share for the whole run. The connection
 // and the recordset are made on first use, so the first user finds a fresh,
@@ -28,6 +31,8 @@ extern QString SelectedBookNo;
 // detail form.
 extern qint16 CameraCaller;
 
-// Opens the shared recordset on a statement after closing it if it is open,
-// keeping the statement in SqlText.
-void OpenShared(const tome::SqlStatement& statement);
+// The connection, the recordset and SqlText together, as the plain modules
+// take them.
+tome::SharedRecordset DbShared();
+
+} // namespace tome::app

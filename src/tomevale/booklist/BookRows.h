@@ -95,7 +95,6 @@ public:
         return texts_.text(category_[std::size_t(row)]);
     }
     BookStatus status(qsizetype row) const { return BookStatus(status_[std::size_t(row)]); }
-    quint8 marks(qsizetype row) const { return marks_[std::size_t(row)]; }
     const QString& statusText(qsizetype row) const { return booklist::statusText(status(row)); }
 
     // The row that holds a book number, or -1. Rows in book-number order

@@ -1,9 +1,9 @@
 #include "forms/AddRefDialog.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/Controls.h"
 #include "forms/DefaultButton.h"
+#include "forms/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
@@ -17,6 +17,8 @@
 using namespace tome::ui;
 using tome::refs::ReferenceRecord;
 namespace msg = tome::msg;
+
+namespace tome::forms {
 
 namespace {
 
@@ -33,7 +35,7 @@ frmAddAuthor::frmAddAuthor() : AddRefDialog(kAddAuthor) {}
 frmAddPublisher::frmAddPublisher() : AddRefDialog(kAddPublisher) {}
 
 AddRefDialog::AddRefDialog(const AddRefTraits& traits)
-    : traits_(traits), list_(DbConnection(), traits.table) {
+    : traits_(traits), list_(app::DbConnection(), traits.table) {
     setUpWindow(this, traits.objectName, traits.caption);
     build();
     txtName->setFocus();
@@ -149,3 +151,5 @@ void AddRefDialog::btnOpen_Click() {
         txtImage->setText(choosePicture(CommonDialog, this));
     });
 }
+
+} // namespace tome::forms

@@ -9,6 +9,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace tome::forms {
+
 // What sets the three add dialogs apart.
 struct AddRefTraits {
     const char* objectName;
@@ -78,3 +80,5 @@ class frmAddPublisher : public AddRefDialog {
 public:
     frmAddPublisher();
 };
+
+} // namespace tome::forms

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+namespace tome::forms {
+
 AnimatedStrip::AnimatedStrip(QWidget* parent)
     : QWidget(parent), animation_(new QVariantAnimation(this)) {
     animation_->setStartValue(0.0);
@@ -28,3 +30,5 @@ void AnimatedStrip::paintEvent(QPaintEvent*) {
     glow.setColorAt(1.0, QColor(255, 255, 255, 0));
     painter.fillRect(rect(), glow);
 }
+
+} // namespace tome::forms

@@ -4,6 +4,8 @@
 
 class QVariantAnimation;
 
+namespace tome::forms {
+
 // A thin strip with a soft highlight running along it, shown while the
 // catalogue loads.
 class AnimatedStrip : public QWidget {
@@ -18,3 +20,5 @@ private:
     QVariantAnimation* animation_;
     qreal phase_ = 0;
 };
+
+} // namespace tome::forms

@@ -1,13 +1,13 @@
 #include "forms/BookForm.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/Controls.h"
 #include "forms/DatePicker.h"
 #include "forms/DefaultButton.h"
 #include "forms/frmEditName.h"
 #include "forms/frmPicture.h"
+#include "forms/HandlerGuard.h"
 #include "forms/PictureList.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureStore.h"
@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 
 using namespace tome::ui;
+
+namespace tome::forms {
 
 namespace {
 
@@ -219,7 +221,7 @@ void BookForm::setTabOrder() {
 }
 
 void BookForm::fillReferenceLists() {
-    const ReferenceNames names = LoadReferenceNames();
+    const records::ReferenceNames names = records::LoadReferenceNames(app::DbConnection());
     fillNames(cmbCategory, names.categories);
     // Translators are chosen from the authors' table.
     fillNames(cmbAuthor, names.authors);
@@ -227,8 +229,8 @@ void BookForm::fillReferenceLists() {
     fillNames(cmbPublisher, names.publishers);
 }
 
-BookEntry BookForm::entryFromBoxes() const {
-    BookEntry entry;
+records::BookEntry BookForm::entryFromBoxes() const {
+    records::BookEntry entry;
     entry.bookNo = txtBookNo->text();
     entry.isbn = txtISBN->text();
     entry.bookName = txtBookName->text();
@@ -248,7 +250,7 @@ BookEntry BookForm::entryFromBoxes() const {
     return entry;
 }
 
-void BookForm::showEntry(const BookEntry& entry) {
+void BookForm::showEntry(const records::BookEntry& entry) {
     txtBookNo->setText(entry.bookNo);
     txtISBN->setText(entry.isbn);
     txtBookName->setText(entry.bookName);
@@ -279,7 +281,7 @@ void BookForm::setLendControlsEnabled(bool enabled) {
 }
 
 void BookForm::RefreshList() {
-    pictures_->RefreshList(traits_.listsSelectedBook ? SelectedBookNo : txtBookNo->text());
+    pictures_->RefreshList(traits_.listsSelectedBook ? app::SelectedBookNo : txtBookNo->text());
 }
 
 void BookForm::loadPictureList() {
@@ -288,7 +290,7 @@ void BookForm::loadPictureList() {
     else
         // Pictures filed under this number by an add that was cancelled
         // belong to no book; their files stay where they are.
-        tome::pictures::PictureStore(DbConnection()).removeForBook(txtBookNo->text());
+        tome::pictures::PictureStore(app::DbConnection()).removeForBook(txtBookNo->text());
 }
 
 void BookForm::btnRename_Click() {
@@ -309,13 +311,13 @@ void BookForm::btnTakeSanpshot_Click() {
     runGuarded([this] {
         const QPointer<QWidget> pressed = focusWidget();
         setEnabled(false);
-        CameraCaller = traits_.cameraCaller;
+        app::CameraCaller = traits_.cameraCaller;
         // A window closed a moment ago may still wait to be deleted; each
         // opening loads it afresh, and loading starts the camera or warns
         // that there is none.
-        if (formLoaded<frmPicture>() && form<frmPicture>()->unloaded())
-            delete form<frmPicture>();
-        frmPicture* camera = form<frmPicture>();
+        if (app::formLoaded<frmPicture>() && app::form<frmPicture>()->unloaded())
+            delete app::form<frmPicture>();
+        frmPicture* camera = app::form<frmPicture>();
         camera->TargetPicture = store_.Picture1;
         camera->TakeSnapshot = [this](const QImage& frame) {
             pictures_->takeSnapshot(frame);
@@ -332,12 +334,15 @@ void BookForm::btnTakeSanpshot_Click() {
 
 void BookForm::saveClicked() {
     runGuarded([this] {
-        BookEntry entry = entryFromBoxes();
-        const SaveOutcome outcome = SaveBookData(entry, traits_.rules, original_, *this);
+        records::BookEntry entry = entryFromBoxes();
+        const records::SaveOutcome outcome =
+            records::SaveBookData(app::DbShared(), entry, traits_.rules, original_, *this);
         // What was stored is the book's own from now on, so that the next
         // save does not take it for another book's.
-        if (outcome == SaveOutcome::Stored)
-            original_ = OriginalValues{entry.bookName, entry.isbn};
+        if (outcome == records::SaveOutcome::Stored)
+            original_ = records::OriginalValues{entry.bookName, entry.isbn};
         afterSave(outcome);
     });
 }
+
+} // namespace tome::forms

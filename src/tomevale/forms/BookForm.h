@@ -2,24 +2,27 @@
 
 #include "forms/ChildForm.h"
 #include "forms/ImageStoreGroup.h"
+#include "forms/SaveMessageBoxes.h"
 #include "platform/FileDialog.h"
-#include "records/BookSaveRules.h"
 
 class QCheckBox;
 class QComboBox;
-class DatePicker;
-class EditNameDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace tome::forms {
+
+class DatePicker;
+class EditNameDialog;
+
 // What sets the two book forms apart; everything else about them is shared.
 struct BookFormTraits {
     const char* objectName;
     const char* caption;
-    BookRules rules;
+    records::BookRules rules;
     const char* saveButtonName; // the default button, which runs the save
     const char* saveButtonCaption;
     // The detail form: the "Lend Information" group, and the save, delete and
@@ -42,7 +45,7 @@ struct BookFormTraits {
 // The window both book forms are: the general details, the picture store and
 // the save through the shared rules. Unloading asks nothing and stores
 // nothing; the main window takes control back by the hand-back signal.
-class BookForm : public ChildForm, protected SaveView {
+class BookForm : public ChildForm, protected SaveMessageBoxes {
     Q_OBJECT
 public:
     // Refills the picture list from the picture records of the form's book.
@@ -54,18 +57,18 @@ protected:
     // Offers the names of the category, author, translator and publisher
     // tables in the combo boxes, with nothing picked.
     void fillReferenceLists();
-    BookEntry entryFromBoxes() const;
-    void showEntry(const BookEntry& entry) override;
+    records::BookEntry entryFromBoxes() const;
+    void showEntry(const records::BookEntry& entry) override;
     void focusBookName() override;
     void setLendControlsEnabled(bool enabled);
     // The picture list's part of the form's load.
     void loadPictureList();
 
     // Runs after each press of the save button, whatever the save did.
-    virtual void afterSave(SaveOutcome outcome) = 0;
+    virtual void afterSave(records::SaveOutcome outcome) = 0;
 
     const BookFormTraits& traits_;
-    OriginalValues original_;
+    records::OriginalValues original_;
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -111,3 +114,5 @@ private:
     void btnRename_Click();
     void btnTakeSanpshot_Click();
 };
+
+} // namespace tome::forms

@@ -1,10 +1,12 @@
 #include "forms/ChildForm.h"
 
-#include "app/HandlerGuard.h"
+#include "forms/HandlerGuard.h"
 #include "forms/WindowRule.h"
 
 #include <QCloseEvent>
 #include <QWindow>
+
+namespace tome::forms {
 
 ChildForm::ChildForm(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -14,7 +16,7 @@ void ChildForm::handOverTo(ChildForm* next) {
     if (!isEnabled() || unloaded_ || !next)
         return;
     next_ = next;
-    tome::ui::showAbove(next, windowHandle() ? windowHandle()->transientParent() : nullptr);
+    showAbove(next, windowHandle() ? windowHandle()->transientParent() : nullptr);
     close();
 }
 
@@ -35,3 +37,5 @@ void ChildForm::closeEvent(QCloseEvent* event) {
     else
         emit handedBack();
 }
+
+} // namespace tome::forms

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace tome::forms {
+
 // A window that another window opens under the window-opening rule. It hands
 // control back to its opener by a signal when it unloads; the opener decides
 // what that means (enable itself, reload its list). While the window is
@@ -38,3 +40,5 @@ private:
     bool unloaded_ = false;
     QPointer<ChildForm> next_;
 };
+
+} // namespace tome::forms

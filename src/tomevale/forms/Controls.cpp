@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace tome::ui {
+namespace tome::forms {
 
 namespace {
 
@@ -23,8 +23,8 @@ template <class Control> Control* placed(Control* control, const char* name, con
 void setUpWindow(QWidget* window, const char* name, const char* caption) {
     window->setObjectName(QString::fromLatin1(name));
     window->setWindowTitle(QString::fromLatin1(caption));
-    window->setFont(dialogFont());
-    setBackground(window);
+    window->setFont(ui::dialogFont());
+    ui::setBackground(window);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
@@ -72,4 +72,4 @@ QString choosePicture(CommonDialog& dialog, QWidget* parent) {
     return dialog.FileName;
 }
 
-} // namespace tome::ui
+} // namespace tome::forms

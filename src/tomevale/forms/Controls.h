@@ -15,7 +15,7 @@ class CommonDialog;
 
 // The controls the catalogue's windows are built from, each named (its
 // objectName is the name the window gives it) and placed.
-namespace tome::ui {
+namespace tome::forms {
 
 // Names a window, gives it its caption, the dialogs' font and the catalogue's
 // background colour.
@@ -39,4 +39,4 @@ void setIfChanged(QPlainTextEdit* box, const QString& text);
 // name given; the chosen file's full path, or empty after a cancel.
 QString choosePicture(CommonDialog& dialog, QWidget* parent);
 
-} // namespace tome::ui
+} // namespace tome::forms

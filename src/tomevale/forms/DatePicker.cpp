@@ -1,5 +1,7 @@
 #include "forms/DatePicker.h"
 
+namespace tome::forms {
+
 DatePicker::DatePicker(QWidget* parent, const QDate& first, const QDate& last) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDateRange(first, last);
@@ -24,3 +26,5 @@ QString DatePicker::storedText() const {
 bool DatePicker::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
+
+} // namespace tome::forms

@@ -4,6 +4,8 @@
 #include <QDateEdit>
 #include <QString>
 
+namespace tome::forms {
+
 // A date picker for a date the catalogue stores as text. The picker can show
 // only the days of its range; a stored date it cannot show (out of range, or
 // not a date at all) is kept exactly as stored until the user picks another
@@ -24,3 +26,5 @@ private:
     QString stored_;
     QDate shown_;
 };
+
+} // namespace tome::forms

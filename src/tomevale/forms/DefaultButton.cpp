@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace tome::ui {
+namespace tome::forms {
 
 namespace {
 
@@ -54,4 +54,4 @@ void setDefaultButton(QWidget* window, QPushButton* button,
         box->installEventFilter(filter);
 }
 
-} // namespace tome::ui
+} // namespace tome::forms

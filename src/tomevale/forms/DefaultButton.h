@@ -6,7 +6,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
-namespace tome::ui {
+namespace tome::forms {
 
 // Makes `button` the window's default button: Enter presses it anywhere in
 // the window but on another button (which Enter presses instead). In the
@@ -15,4 +15,4 @@ namespace tome::ui {
 void setDefaultButton(QWidget* window, QPushButton* button,
                       const QList<QPlainTextEdit*>& multiLineBoxes = {});
 
-} // namespace tome::ui
+} // namespace tome::forms

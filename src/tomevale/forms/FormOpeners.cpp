@@ -6,29 +6,33 @@
 #include "forms/frmMenu.h"
 #include "forms/RefListForm.h"
 
+namespace tome::forms {
+
 FormOpeners& formOpeners() {
     static FormOpeners openers = [] {
         FormOpeners o;
         o.addBook = []() -> ChildForm* {
-            return form<frmAddBook>();
+            return app::form<frmAddBook>();
         };
         o.bookDetail = []() -> ChildForm* {
-            frmBookData* detail = form<frmBookData>();
+            frmBookData* detail = app::form<frmBookData>();
             return detail->unloaded() ? nullptr : detail;
         };
         o.authorList = []() -> ChildForm* {
-            return form<frmAuthorList>();
+            return app::form<frmAuthorList>();
         };
         o.publisherList = []() -> ChildForm* {
-            return form<frmPublisherList>();
+            return app::form<frmPublisherList>();
         };
         o.categoryList = []() -> ChildForm* {
-            return form<frmCategoryList>();
+            return app::form<frmCategoryList>();
         };
         o.helpMenu = []() -> ChildForm* {
-            return form<frmMenu>();
+            return app::form<frmMenu>();
         };
         return o;
     }();
     return openers;
 }
+
+} // namespace tome::forms

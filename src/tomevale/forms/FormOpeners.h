@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace tome::forms {
+
 class ChildForm;
 
 // How the main window reaches the windows it opens. Each entry creates and
@@ -21,3 +23,5 @@ struct FormOpeners {
 
 // The program's openers. Tests replace entries to watch the main window.
 FormOpeners& formOpeners();
+
+} // namespace tome::forms

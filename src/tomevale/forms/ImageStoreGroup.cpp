@@ -1,9 +1,9 @@
 #include "forms/ImageStoreGroup.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "FileCopy.h"
 #include "forms/Controls.h"
+#include "forms/HandlerGuard.h"
 #include "forms/PictureList.h"
 #include "forms/PicturePlaceholder.h"
 #include "forms/PicturePreview.h"
@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 
 using namespace tome::ui;
+
+namespace tome::forms {
 
 namespace {
 
@@ -87,7 +89,7 @@ namespace msg = tome::msg;
 namespace {
 
 pictures::PictureStore pictureStore() {
-    return pictures::PictureStore(DbConnection());
+    return pictures::PictureStore(app::DbConnection());
 }
 
 void imageNotFound() {
@@ -155,13 +157,13 @@ void ImageStore::btnLoadImage_Click() {
                           msg::Icon::Exclamation, msg::Buttons::Ok);
                 return;
             }
-            ImageFilePath = path;
-            ImageTitle = title;
+            app::ImageFilePath = path;
+            app::ImageTitle = title;
             c_.btnSaveImage->setEnabled(true);
             showPicture(picture.image);
         } else {
-            ImageFilePath.clear();
-            ImageTitle.clear();
+            app::ImageFilePath.clear();
+            app::ImageTitle.clear();
             setRenameAndDelete(true);
         }
         if (c_.livImage->topLevelItemCount() == 0)
@@ -177,15 +179,15 @@ void ImageStore::btnSaveImage_Click() {
         const QString number = store.takeNumber();
         const QString target = pictures::pictureFile(number);
         try {
-            pictures::copyIntoStore(ImageFilePath, target);
+            pictures::copyIntoStore(app::ImageFilePath, target);
         } catch (const tome::FileCopyError& error) {
             msg::show(QStringLiteral("The picture could not be stored.\r\n%1")
                           .arg(QString::fromLocal8Bit(error.what())),
                       msg::Icon::Exclamation, msg::Buttons::Ok);
             return;
         }
-        store.add({number, bookNo_(), ImageTitle, target});
-        new QTreeWidgetItem(c_.livImage, QStringList{number, ImageTitle});
+        store.add({number, bookNo_(), app::ImageTitle, target});
+        new QTreeWidgetItem(c_.livImage, QStringList{number, app::ImageTitle});
     });
 }
 
@@ -248,8 +250,8 @@ void ImageStore::showSelectedEntry(const pictures::PictureStore& store) {
     while (QTreeWidgetItem* entry = selectedEntry()) {
         if (const auto record = store.find(entry->text(0))) {
             showStoredPicture(record->imageLocation);
-            ImageTitle = record->imageName;
-            SelectedImageId = record->imageId;
+            app::ImageTitle = record->imageName;
+            app::SelectedImageId = record->imageId;
             return;
         }
         imageNotFound();
@@ -290,3 +292,5 @@ void ImageStore::showDefaultPicture() {
     else
         c_.imgLoad->setPixmap(picturePlaceholder());
 }
+
+} // namespace tome::forms

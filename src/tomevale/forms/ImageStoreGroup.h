@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 
-class PictureList;
 class QGroupBox;
 class QImage;
 class QTreeWidgetItem;
@@ -12,6 +11,17 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QWidget;
+
+namespace tome {
+class CommonDialog;
+namespace pictures {
+class PictureStore;
+}
+} // namespace tome
+
+namespace tome::forms {
+
+class PictureList;
 
 // The "Image Store" group that both book forms carry, built in its design
 // state: an empty picture list, the load and snapshot buttons enabled, the
@@ -32,13 +42,6 @@ ImageStoreControls buildImageStore(QWidget* form);
 
 // Gives the picture list its two columns, "Image No" and "Title".
 void setImageListColumns(QTreeWidget* livImage);
-
-namespace tome {
-class CommonDialog;
-namespace pictures {
-class PictureStore;
-}
-} // namespace tome
 
 // What the "Image Store" group does, the same on both book forms: load a
 // picture file into the preview, store it under the next picture number,
@@ -97,3 +100,5 @@ private:
     // The list is being changed by the store itself, not chosen from.
     bool changingList_ = false;
 };
+
+} // namespace tome::forms

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace tome::forms {
+
 namespace {
 
 const QColor kLink(31, 95, 175);
@@ -98,3 +100,5 @@ void LinkButton::mousePressEvent(QMouseEvent* event) {
     keyboardFocus_ = false;
     QAbstractButton::mousePressEvent(event);
 }
+
+} // namespace tome::forms

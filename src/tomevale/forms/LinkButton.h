@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+namespace tome::forms {
+
 // A button that carries a web address and opens it with the desktop's own
 // handler when it is pressed, before anything else its press does. It shows
 // either its pictures (normal, pressed and hover, the words drawn in) or its
@@ -40,3 +42,5 @@ private:
     // desktop buttons do, and not after a click.
     bool keyboardFocus_ = false;
 };
+
+} // namespace tome::forms

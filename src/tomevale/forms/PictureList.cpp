@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <utility>
 
+namespace tome::forms {
+
 PictureList::PictureList(QWidget* parent) : QTreeWidget(parent) {
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (buttonDown_)
@@ -42,3 +44,5 @@ void PictureList::mouseReleaseEvent(QMouseEvent* event) {
     if (std::exchange(clicked_, false) || moved)
         emit chosen();
 }
+
+} // namespace tome::forms

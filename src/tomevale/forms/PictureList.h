@@ -4,6 +4,8 @@
 
 class QMouseEvent;
 
+namespace tome::forms {
+
 // The picture list of the "Image Store" group. It reports each time the
 // user has chosen the entry it highlights: the keys choose the entry they
 // move to at once; a mouse button held down moves the highlight without
@@ -33,3 +35,5 @@ private:
     bool highlightMoved_ = false;
     bool clicked_ = false;
 };
+
+} // namespace tome::forms

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace tome::forms {
+
 namespace {
 
 void drawPhoto(QPainter& p, const QRectF& frame, qreal angle, const QColor& sky) {
@@ -67,3 +69,5 @@ QPixmap picturePlaceholder() {
     p.drawPath(front);
     return pixmap;
 }
+
+} // namespace tome::forms

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace tome::forms {
+
 PicturePreview::PicturePreview(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
 }
@@ -14,3 +16,5 @@ void PicturePreview::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(contentsRect(), picture);
 }
+
+} // namespace tome::forms

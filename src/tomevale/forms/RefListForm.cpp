@@ -1,10 +1,10 @@
 #include "forms/RefListForm.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/AddRefDialog.h"
 #include "forms/Controls.h"
+#include "forms/HandlerGuard.h"
 #include "forms/WindowRule.h"
 #include "pictures/PictureLoad.h"
 #include "platform/MessageBox.h"
@@ -24,10 +24,12 @@ using namespace tome::ui;
 using tome::refs::ReferenceRecord;
 namespace msg = tome::msg;
 
+namespace tome::forms {
+
 namespace {
 
 template <class Dialog> AddRefDialog* openAddDialog() {
-    return form<Dialog>();
+    return app::form<Dialog>();
 }
 
 const RefListTraits kCategoryList{
@@ -91,7 +93,7 @@ frmAuthorList::frmAuthorList() : RefListForm(kAuthorList) {}
 frmPublisherList::frmPublisherList() : RefListForm(kPublisherList) {}
 
 RefListForm::RefListForm(const RefListTraits& traits)
-    : traits_(traits), list_(DbConnection(), traits.table) {
+    : traits_(traits), list_(app::DbConnection(), traits.table) {
     setUpWindow(this, traits.objectName, traits.caption);
     build();
 
@@ -357,3 +359,5 @@ void RefListForm::btnClear_Click() {
         showDefaultPicture();
     });
 }
+
+} // namespace tome::forms

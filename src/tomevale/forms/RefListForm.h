@@ -4,16 +4,17 @@
 #include "platform/FileDialog.h"
 #include "refs/ReferenceList.h"
 
-class AddRefDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace tome::ui {
+namespace tome::forms {
+
+class AddRefDialog;
+
 enum class OpenOrder;
-}
 
 // What sets the three list forms apart. The category list has a name and a
 // description; the author and publisher lists add contact number, address
@@ -27,7 +28,7 @@ struct RefListTraits {
     // Authors and publishers put the placeholders into the boxes before the
     // record is looked up, so they stay there when it is not found.
     bool placeholdersBeforeLookup;
-    tome::ui::OpenOrder addOrder;
+    OpenOrder addOrder;
     AddRefDialog* (*addDialog)();
 };
 
@@ -112,3 +113,5 @@ class frmPublisherList : public RefListForm {
 public:
     frmPublisherList();
 };
+
+} // namespace tome::forms

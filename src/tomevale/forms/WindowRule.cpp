@@ -1,7 +1,7 @@
 #include "forms/WindowRule.h"
 
-#include "app/HandlerGuard.h"
 #include "forms/ChildForm.h"
+#include "forms/HandlerGuard.h"
 
 #include <memory>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace tome::ui {
+namespace tome::forms {
 
 namespace {
 
@@ -138,4 +138,4 @@ void showAbove(QWidget* window, QWindow* owner) {
     window->activateWindow();
 }
 
-} // namespace tome::ui
+} // namespace tome::forms

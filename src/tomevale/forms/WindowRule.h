@@ -2,11 +2,12 @@
 
 #include <functional>
 
-class ChildForm;
 class QWidget;
 class QWindow;
 
-namespace tome::ui {
+namespace tome::forms {
+
+class ChildForm;
 
 enum class OpenOrder { ShowThenDisable, DisableThenShow };
 
@@ -31,4 +32,4 @@ void openModal(QWidget* opener, ChildForm* child, OpenOrder order);
 // window that stays disabled while it is open) when one is given.
 void showAbove(QWidget* window, QWindow* owner);
 
-} // namespace tome::ui
+} // namespace tome::forms

@@ -10,6 +10,8 @@
 
 using namespace tome::ui;
 
+namespace tome::forms {
+
 frmAbout::frmAbout() : ChildForm(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(twSize(8550, 4920));
@@ -61,3 +63,5 @@ void frmAbout::keyPressEvent(QKeyEvent* event) {
         ChildForm::keyPressEvent(event);
     }
 }
+
+} // namespace tome::forms

@@ -2,6 +2,8 @@
 
 #include "forms/ChildForm.h"
 
+namespace tome::forms {
+
 // The about box: one picture with the program's name and version. A click
 // closes it, and its unload hands the main window back.
 class frmAbout : public ChildForm {
@@ -20,3 +22,5 @@ protected:
 private:
     bool pressed_ = false;
 };
+
+} // namespace tome::forms

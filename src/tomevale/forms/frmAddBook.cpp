@@ -1,22 +1,25 @@
 #include "forms/frmAddBook.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
+#include "app/modVariables.h"
 #include "forms/frmEditName.h"
+#include "forms/HandlerGuard.h"
 #include "records/BookRecord.h"
 
 #include <QLineEdit>
+
+namespace tome::forms {
 
 namespace {
 
 const BookFormTraits kAddBookForm{
     "frmAddBook",
     "Add New Book",
-    kAddBookRules,
+    records::kAddBookRules,
     "btnSave",
     "&Save",
     false,
-    []() -> EditNameDialog* { return form<frmEditNameA>(); },
+    []() -> EditNameDialog* { return app::form<frmEditNameA>(); },
     false,
     false,
     1,
@@ -26,13 +29,15 @@ const BookFormTraits kAddBookForm{
 
 frmAddBook::frmAddBook() : BookForm(kAddBookForm) {
     runGuarded([this] {
-        txtBookNo->setText(ProposedBookNo());
+        txtBookNo->setText(records::ProposedBookNo(app::DbShared()));
         loadPictureList();
         fillReferenceLists();
     });
 }
 
-void frmAddBook::afterSave(SaveOutcome outcome) {
-    if (outcome == SaveOutcome::Stored)
+void frmAddBook::afterSave(records::SaveOutcome outcome) {
+    if (outcome == records::SaveOutcome::Stored)
         close();
 }
+
+} // namespace tome::forms

@@ -2,6 +2,8 @@
 
 #include "forms/BookForm.h"
 
+namespace tome::forms {
+
 // The window in which the user enters one new book under the proposed
 // number.
 class frmAddBook : public BookForm {
@@ -10,5 +12,7 @@ public:
     frmAddBook();
 
 protected:
-    void afterSave(SaveOutcome outcome) override;
+    void afterSave(records::SaveOutcome outcome) override;
 };
+
+} // namespace tome::forms

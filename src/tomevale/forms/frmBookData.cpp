@@ -1,9 +1,9 @@
 #include "forms/frmBookData.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/frmEditName.h"
+#include "forms/HandlerGuard.h"
 #include "platform/MessageBox.h"
 #include "records/BookRecord.h"
 
@@ -13,16 +13,18 @@
 
 namespace msg = tome::msg;
 
+namespace tome::forms {
+
 namespace {
 
 const BookFormTraits kBookDataForm{
     "frmBookData",
     "Information",
-    kBookDataRules,
+    records::kBookDataRules,
     "btnUpdate",
     "&Update",
     true,
-    []() -> EditNameDialog* { return form<frmEditNameB>(); },
+    []() -> EditNameDialog* { return app::form<frmEditNameB>(); },
     true,
     true,
     0,
@@ -39,19 +41,20 @@ frmBookData::frmBookData() : BookForm(kBookDataForm) {
 
     runGuarded([this] {
         fillReferenceLists();
-        const std::optional<BookEntry> book = ReadBook(SelectedBookNo);
+        const std::optional<records::BookEntry> book =
+            records::ReadBook(app::DbShared(), app::SelectedBookNo);
         if (!book) {
             close();
             return;
         }
-        original_ = OriginalValues{book->bookName, book->isbn};
+        original_ = records::OriginalValues{book->bookName, book->isbn};
         showEntry(*book);
         setLendControlsEnabled(book->lent);
         loadPictureList();
     });
 }
 
-void frmBookData::afterSave(SaveOutcome) {
+void frmBookData::afterSave(records::SaveOutcome) {
     // Whatever the save did, the changes made so far are settled.
     btnCancel->setText(QStringLiteral("&Close"));
 }
@@ -61,7 +64,9 @@ void frmBookData::btnDeleteRecord_Click() {
         if (msg::show(QStringLiteral("Are you sure you want to delete this record?"),
                       msg::Icon::Question, msg::Buttons::YesNo) != msg::Answer::Yes)
             return;
-        DeleteBook(txtBookNo->text());
+        records::DeleteBook(app::DbConnection(), txtBookNo->text());
         close();
     });
 }
+
+} // namespace tome::forms

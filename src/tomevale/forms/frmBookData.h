@@ -2,6 +2,8 @@
 
 #include "forms/BookForm.h"
 
+namespace tome::forms {
+
 // The window that shows one book (the one in SelectedBookNo) and lets the
 // user change it, record its lending and delete it. A book that is gone
 // closes the window during its loading.
@@ -11,8 +13,10 @@ public:
     frmBookData();
 
 protected:
-    void afterSave(SaveOutcome outcome) override;
+    void afterSave(records::SaveOutcome outcome) override;
 
 private:
     void btnDeleteRecord_Click();
 };
+
+} // namespace tome::forms

@@ -1,8 +1,8 @@
 #include "forms/frmEditName.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "forms/Controls.h"
+#include "forms/HandlerGuard.h"
 #include "pictures/PictureStore.h"
 #include "ui/FocusWrap.h"
 #include "ui/Style.h"
@@ -14,6 +14,8 @@
 #include <QPushButton>
 
 using namespace tome::ui;
+
+namespace tome::forms {
 
 namespace {
 
@@ -44,7 +46,7 @@ EditNameDialog::EditNameDialog(const EditNameTraits& traits) {
 
     makeFixedDialog(this, twSize(traits.clientWidth, traits.clientHeight), false);
     centreOnScreen(this);
-    txtName->setText(ImageTitle);
+    txtName->setText(app::ImageTitle);
     txtName->setFocus();
 }
 
@@ -53,9 +55,9 @@ void EditNameDialog::btnSave_Click() {
         // The title is taken as the box holds it: blanks, quotes and an
         // empty box included. No record of that number: nothing happens.
         const QString title = txtName->text();
-        if (!tome::pictures::PictureStore(DbConnection()).rename(SelectedImageId, title))
+        if (!tome::pictures::PictureStore(app::DbConnection()).rename(app::SelectedImageId, title))
             return;
-        ImageTitle = title;
+        app::ImageTitle = title;
         emit renamed();
         close();
     });
@@ -72,3 +74,5 @@ void EditNameDialog::keyPressEvent(QKeyEvent* event) {
 
 frmEditNameA::frmEditNameA() : EditNameDialog(kEditNameA) {}
 frmEditNameB::frmEditNameB() : EditNameDialog(kEditNameB) {}
+
+} // namespace tome::forms

@@ -7,6 +7,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tome::forms {
+
 // What sets the two rename dialogs apart: their name and their layout.
 // Which book form each serves is the book form's own setting.
 struct EditNameTraits {
@@ -53,3 +55,5 @@ class frmEditNameB : public EditNameDialog {
 public:
     frmEditNameB();
 };
+
+} // namespace tome::forms

@@ -1,9 +1,9 @@
 #include "forms/frmMenu.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "AppFolder.h"
 #include "forms/frmAbout.h"
+#include "forms/HandlerGuard.h"
 #include "forms/LinkButton.h"
 #include "platform/Desktop.h"
 #include "ui/Style.h"
@@ -15,6 +15,8 @@
 #include <QPixmap>
 
 using namespace tome::ui;
+
+namespace tome::forms {
 
 namespace {
 
@@ -180,9 +182,11 @@ void frmMenu::btnVisitSite_Click() {
 }
 
 void frmMenu::btnAbout_Click() {
-    runGuarded([this] { handOverTo(form<frmAbout>()); });
+    runGuarded([this] { handOverTo(app::form<frmAbout>()); });
 }
 
 void frmMenu::btnExit_Click() {
     close();
 }
+
+} // namespace tome::forms

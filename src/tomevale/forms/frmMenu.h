@@ -2,9 +2,12 @@
 
 #include "forms/ChildForm.h"
 
-class LinkButton;
 class QFrame;
 class QLabel;
+
+namespace tome::forms {
+
+class LinkButton;
 
 // The help menu: the user manual, the maker's web pages, the about box.
 // It has no border; each button that closes it hands the main window back,
@@ -40,3 +43,5 @@ private:
     LinkButton* xpButton2;
     LinkButton* xpButton3;
 };
+
+} // namespace tome::forms

@@ -19,6 +19,8 @@
 using namespace tome::ui;
 namespace msg = tome::msg;
 
+namespace tome::forms {
+
 namespace {
 
 void warnNoCamera() {
@@ -95,8 +97,8 @@ void frmPicture::cmdTake_Click() {
         warnNoCamera();
         return;
     }
-    ImageFilePath = tome::pictures::snapshotFile();
-    ImageTitle = QStringLiteral("Snapshot");
+    app::ImageFilePath = tome::pictures::snapshotFile();
+    app::ImageTitle = QStringLiteral("Snapshot");
     close();
 }
 
@@ -105,3 +107,5 @@ void frmPicture::Form_Unload() {
     // finally deleted.
     camera_.reset();
 }
+
+} // namespace tome::forms

@@ -14,6 +14,8 @@ namespace tome::camera {
 class FrameSource;
 }
 
+namespace tome::forms {
+
 // "Your Webcam": the live picture of the first video input, and "C&apture",
 // which makes the current frame the picture waiting to be stored on the book
 // form that opened the window.
@@ -48,3 +50,5 @@ private:
     QPushButton* cmdCancel;
     std::unique_ptr<tome::camera::FrameSource> camera_;
 };
+
+} // namespace tome::forms

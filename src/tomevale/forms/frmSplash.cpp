@@ -1,9 +1,9 @@
 #include "forms/frmSplash.h"
 
 #include "app/FormRegistry.h"
-#include "app/HandlerGuard.h"
 #include "forms/AnimatedStrip.h"
 #include "forms/frmTomevale.h"
+#include "forms/HandlerGuard.h"
 #include "ui/Style.h"
 #include "ui/Twips.h"
 
@@ -13,6 +13,8 @@
 #include <QTimer>
 
 using namespace tome::ui;
+
+namespace tome::forms {
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::SplashScreen),
@@ -52,7 +54,7 @@ void frmSplash::Timer1_Timer() {
     runGuarded([this] {
         SplashTicks += 1;
         if (SplashTicks == 2) {
-            frmTomevale* main = form<frmTomevale>();
+            frmTomevale* main = app::form<frmTomevale>();
             // The main window stays disabled until the splash has gone, so
             // that nothing is started while the splash still covers it.
             main->setEnabled(false);
@@ -61,9 +63,11 @@ void frmSplash::Timer1_Timer() {
             raise();
         }
         if (SplashTicks == 3) {
-            form<frmTomevale>()->setEnabled(true);
+            app::form<frmTomevale>()->setEnabled(true);
             Timer1->stop();
             close();
         }
     });
 }
+
+} // namespace tome::forms

@@ -4,6 +4,9 @@
 
 class QLabel;
 class QTimer;
+
+namespace tome::forms {
+
 class AnimatedStrip;
 
 // The window shown while the catalogue starts; its timer hands over to the
@@ -27,3 +30,5 @@ private:
     QTimer* Timer1;
     qint16 SplashTicks = 0;
 };
+
+} // namespace tome::forms

@@ -1,6 +1,5 @@
 #include "forms/frmTomevale.h"
 
-#include "app/HandlerGuard.h"
 #include "app/modVariables.h"
 #include "booklist/BookFilters.h"
 #include "booklist/BookListModel.h"
@@ -8,6 +7,7 @@
 #include "booklist/FilterBoxData.h"
 #include "forms/ChildForm.h"
 #include "forms/FormOpeners.h"
+#include "forms/HandlerGuard.h"
 #include "forms/WindowRule.h"
 #include "platform/ProgramEnd.h"
 #include "ui/FocusWrap.h"
@@ -29,6 +29,8 @@
 
 using namespace tome::ui;
 using namespace tome::booklist;
+
+namespace tome::forms {
 
 namespace {
 
@@ -224,16 +226,16 @@ void frmTomevale::LoadBooks() {
     bookNameBox_->setRows(nullptr);
     statusBox_->setStringList(statusTexts());
 
-    if (DbRecordset().state() == 1)
-        DbRecordset().close();
+    if (app::DbRecordset().state() == 1)
+        app::DbRecordset().close();
     lastFilter_ = allBooksStatement();
-    SqlText = lastFilter_;
+    app::SqlText = lastFilter_;
     // The full list is every book in book-number order; the number box
     // lists the same numbers and the name box the same names, so all three
     // share one reading of the book table, which the filters use as well.
     // After the program's own writes only the books and names it wrote are
     // read again; when nothing was written, nothing is read.
-    const CatalogueSnapshot::EveryBook every = snapshot_.readEveryBook(DbConnection());
+    const CatalogueSnapshot::EveryBook every = snapshot_.readEveryBook(app::DbConnection());
     bookNoBox_->setRows(every.rows);
     bookNameBox_->setRows(every.rows);
     const auto refill = [&](TextBoxModel* box, OwnWrites::NameTable table,
@@ -241,7 +243,7 @@ void frmTomevale::LoadBooks() {
         if (!(every.changedNames & table))
             return;
         box->setTexts({});
-        box->setTexts(readTextColumn(DbConnection(), statement));
+        box->setTexts(readTextColumn(app::DbConnection(), statement));
     };
     try {
         refill(categoryBox_, OwnWrites::Categories, categoryBoxStatement());
@@ -259,11 +261,12 @@ void frmTomevale::LoadBooks() {
 }
 
 void frmTomevale::LoadFilter() {
-    if (DbRecordset().state() == 1)
-        DbRecordset().close();
+    if (app::DbRecordset().state() == 1)
+        app::DbRecordset().close();
     // The same books in the same order as the statement gives, without
     // reading the whole table again; emptied and refilled in one step.
-    if (std::optional<ShownBooks> shown = snapshot_.select(DbConnection(), SqlText, lastFilter_)) {
+    if (std::optional<ShownBooks> shown =
+            snapshot_.select(app::DbConnection(), app::SqlText, lastFilter_)) {
         if (shown->all)
             bookListModel_->setRows(std::move(shown->rows));
         else
@@ -271,12 +274,12 @@ void frmTomevale::LoadFilter() {
         return;
     }
     bookListModel_->setRows(nullptr);
-    bookListModel_->setRows(snapshot_.read(DbConnection(), SqlText));
+    bookListModel_->setRows(snapshot_.read(app::DbConnection(), app::SqlText));
 }
 
 void frmTomevale::runFilter(const BookFilter& filter) {
     lastFilter_ = filter;
-    SqlText = filter;
+    app::SqlText = filter;
     runGuarded([this] { LoadFilter(); });
 }
 
@@ -307,7 +310,7 @@ void frmTomevale::cmbStatus_Select() {
     // While the text is none of the five, the last statement runs again.
     if (const auto statement = statusFilter(cmbStatus->currentText())) {
         lastFilter_ = *statement;
-        SqlText = *statement;
+        app::SqlText = *statement;
     }
     runGuarded([this] { LoadFilter(); });
 }
@@ -330,7 +333,7 @@ void frmTomevale::livBookMain_ItemDblClick() {
         return;
     const int row = selected.first().row();
     // The detail form reads the number while it loads, so it is set first.
-    SelectedBookNo = bookListModel_->text(row, BookListModel::BookNoColumn);
+    app::SelectedBookNo = bookListModel_->text(row, BookListModel::BookNoColumn);
     const QString name = bookListModel_->text(row, BookListModel::NameColumn);
     runGuarded([&] {
         const auto& load = formOpeners().bookDetail;
@@ -386,3 +389,5 @@ void frmTomevale::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program, whatever else is open.
     tome::endProgram(0);
 }
+
+} // namespace tome::forms

@@ -5,8 +5,6 @@
 #include <functional>
 #include <QWidget>
 
-class ChildForm;
-struct FormOpeners;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -14,15 +12,17 @@ class QPushButton;
 class QStringListModel;
 class QTableView;
 
-namespace tome {
-struct SqlStatement;
-namespace booklist {
+namespace tome::booklist {
 class BookListModel;
 class BookNoBoxModel;
 class BookNameBoxModel;
 class TextBoxModel;
-} // namespace booklist
-} // namespace tome
+} // namespace tome::booklist
+
+namespace tome::forms {
+
+class ChildForm;
+struct FormOpeners;
 
 // The catalogue's main window: the book list, its six filter boxes and the
 // buttons that open the other windows. Closing it ends the program.
@@ -97,3 +97,5 @@ private:
     tome::booklist::CatalogueSnapshot snapshot_;
     tome::booklist::BookFilter lastFilter_;
 };
+
+} // namespace tome::forms

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tome::records {
+
 // The boxes of a book form as the save rules and the book record see them:
 // each text exactly as it stands in its box (a combo box's shown text,
 // whether typed or picked).
@@ -29,3 +31,5 @@ struct OriginalValues {
     QString bookName;
     QString isbn;
 };
+
+} // namespace tome::records

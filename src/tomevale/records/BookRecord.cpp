@@ -1,9 +1,11 @@
 #include "records/BookRecord.h"
 
-#include "app/modVariables.h"
+#include "db/Connection.h"
 #include "refs/ReferenceList.h"
 
 using tome::SqlStatement;
+
+namespace tome::records {
 
 namespace {
 
@@ -18,14 +20,14 @@ bool markSet(const QString& text) {
     return ok && value == 1.0;
 }
 
-void openCounterRow() {
-    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblClacData WHERE SysID = ?"),
-                            {QStringLiteral("1")}));
+tome::Recordset& openCounterRow(tome::SharedRecordset db) {
+    return db.open(SqlStatement(QStringLiteral("SELECT * FROM tblClacData WHERE SysID = ?"),
+                                {QStringLiteral("1")}));
 }
 
-void openBook(const QString& bookNo) {
-    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblBookData WHERE BookNo = ?"),
-                            {bookNumberValue(bookNo)}));
+tome::Recordset& openBook(tome::SharedRecordset db, const QString& bookNo) {
+    return db.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData WHERE BookNo = ?"),
+                                {bookNumberValue(bookNo)}));
 }
 
 } // namespace
@@ -36,27 +38,26 @@ QVariant bookNumberValue(const QString& bookNo) {
     return ok ? QVariant(number) : QVariant(bookNo);
 }
 
-QString ProposedBookNo() {
-    openCounterRow();
+QString ProposedBookNo(tome::SharedRecordset db) {
+    tome::Recordset& rs = openCounterRow(db);
     // The counter row is part of every catalogue; reading a missing one
     // fails loudly rather than proposing a number already given out.
-    const qlonglong next = DbRecordset().field(QStringLiteral("BookClac")).toLongLong() + 1;
-    DbRecordset().close();
+    const qlonglong next = rs.field(QStringLiteral("BookClac")).toLongLong() + 1;
+    rs.close();
     return QString::number(next);
 }
 
-ReferenceNames LoadReferenceNames() {
+ReferenceNames LoadReferenceNames(tome::Connection& connection) {
     namespace refs = tome::refs;
     ReferenceNames names;
-    names.categories = refs::ReferenceList(DbConnection(), refs::kCategories).names();
-    names.authors = refs::ReferenceList(DbConnection(), refs::kAuthors).names();
-    names.publishers = refs::ReferenceList(DbConnection(), refs::kPublishers).names();
+    names.categories = refs::ReferenceList(connection, refs::kCategories).names();
+    names.authors = refs::ReferenceList(connection, refs::kAuthors).names();
+    names.publishers = refs::ReferenceList(connection, refs::kPublishers).names();
     return names;
 }
 
-std::optional<BookEntry> ReadBook(const QString& bookNo) {
-    openBook(bookNo);
-    tome::Recordset& rs = DbRecordset();
+std::optional<BookEntry> ReadBook(tome::SharedRecordset db, const QString& bookNo) {
+    tome::Recordset& rs = openBook(db, bookNo);
     if (rs.recordCount() == 0) {
         rs.close();
         return std::nullopt;
@@ -97,9 +98,8 @@ void assignSharedColumns(tome::Recordset& rs, const BookEntry& entry) {
 
 } // namespace
 
-void InsertBook(const BookEntry& entry) {
-    OpenShared(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")));
-    tome::Recordset& rs = DbRecordset();
+void InsertBook(tome::SharedRecordset db, const BookEntry& entry) {
+    tome::Recordset& rs = db.open(SqlStatement(QStringLiteral("SELECT * FROM tblBookData")));
     rs.addNew();
     rs.setField(QStringLiteral("BookNo"), bookNumberValue(entry.bookNo));
     assignSharedColumns(rs, entry);
@@ -107,16 +107,15 @@ void InsertBook(const BookEntry& entry) {
     rs.close();
 }
 
-void UpdateClac(const QString& bookNo) {
-    openCounterRow();
-    DbRecordset().setField(QStringLiteral("BookClac"), bookNumberValue(bookNo));
-    DbRecordset().update();
-    DbRecordset().close();
+void UpdateClac(tome::SharedRecordset db, const QString& bookNo) {
+    tome::Recordset& rs = openCounterRow(db);
+    rs.setField(QStringLiteral("BookClac"), bookNumberValue(bookNo));
+    rs.update();
+    rs.close();
 }
 
-bool RewriteBook(const BookEntry& entry) {
-    openBook(entry.bookNo);
-    tome::Recordset& rs = DbRecordset();
+bool RewriteBook(tome::SharedRecordset db, const BookEntry& entry) {
+    tome::Recordset& rs = openBook(db, entry.bookNo);
     if (rs.recordCount() == 0) {
         rs.close();
         return false;
@@ -131,7 +130,9 @@ bool RewriteBook(const BookEntry& entry) {
     return true;
 }
 
-void DeleteBook(const QString& bookNo) {
-    DbConnection().execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = ?"),
-                                        {bookNumberValue(bookNo)}));
+void DeleteBook(tome::Connection& connection, const QString& bookNo) {
+    connection.execute(SqlStatement(QStringLiteral("DELETE FROM tblBookData WHERE BookNo = ?"),
+                                    {bookNumberValue(bookNo)}));
 }
+
+} // namespace tome::records

@@ -1,12 +1,12 @@
 #include "records/BookSaveRules.h"
 
-#include "app/modVariables.h"
-#include "platform/MessageBox.h"
+#include "db/Connection.h"
 #include "records/BookRecord.h"
 #include "refs/ReferenceList.h"
 
 using tome::SqlStatement;
-namespace msg = tome::msg;
+
+namespace tome::records {
 
 namespace {
 
@@ -16,17 +16,18 @@ void completeIfEmpty(QString& box, const char* placeholder) {
 }
 
 // Whether a lookup by one column finds any row; the recordset is closed again.
-bool found(const QString& sql, const QString& value) {
-    OpenShared(SqlStatement(sql, {value}));
-    const bool any = DbRecordset().recordCount() != 0;
-    DbRecordset().close();
+bool found(tome::SharedRecordset db, const QString& sql, const QString& value) {
+    tome::Recordset& rs = db.open(SqlStatement(sql, {value}));
+    const bool any = rs.recordCount() != 0;
+    rs.close();
     return any;
 }
 
 // Adds a name to its reference list when the list lacks it, with the
 // placeholders a name added from a book carries: no description for an
 // author or a publisher, and the default picture.
-void addName(const tome::refs::ReferenceTable& table, const QString& name) {
+void addName(tome::Connection& connection, const tome::refs::ReferenceTable& table,
+             const QString& name) {
     tome::refs::ReferenceRecord record;
     record.name = name;
     if (table.tpColumn) {
@@ -36,14 +37,13 @@ void addName(const tome::refs::ReferenceTable& table, const QString& name) {
     } else {
         record.description = QString::fromLatin1(kNone);
     }
-    tome::refs::ReferenceList(DbConnection(), table).addIfMissing(record);
+    tome::refs::ReferenceList(connection, table).addIfMissing(record);
 }
 
-bool askToContinue(const QString& what, const QString& value) {
-    const QString text = what + QStringLiteral(" : ") + value +
-                         QStringLiteral(" already in the database. Do you wish to continue?");
-    return msg::show(text, msg::Icon::Exclamation, msg::Buttons::YesNo, msg::Answer::Yes) ==
-           msg::Answer::Yes;
+bool askToContinue(SaveView& view, const QString& what, const QString& value) {
+    return view.confirmDuplicate(
+        what + QStringLiteral(" : ") + value +
+        QStringLiteral(" already in the database. Do you wish to continue?"));
 }
 
 } // namespace
@@ -62,9 +62,10 @@ bool FieldCheck(BookEntry& entry, const BookRules& rules) {
     return true;
 }
 
-bool CheckBookName(const BookEntry& entry, const BookRules& rules, const OriginalValues& original) {
+bool CheckBookName(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
+                   const OriginalValues& original) {
     const bool any =
-        found(QStringLiteral("SELECT * FROM tblBookData WHERE BookName = ?"), entry.bookName);
+        found(db, QStringLiteral("SELECT * FROM tblBookData WHERE BookName = ?"), entry.bookName);
     if (!any)
         return false;
     // The database matches names without regard to letter case; the book's
@@ -74,10 +75,12 @@ bool CheckBookName(const BookEntry& entry, const BookRules& rules, const Origina
     return true;
 }
 
-bool CheckISBN(const BookEntry& entry, const BookRules& rules, const OriginalValues& original) {
+bool CheckISBN(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
+               const OriginalValues& original) {
     if (entry.isbn == QLatin1String(kUnknown))
         return false;
-    const bool any = found(QStringLiteral("SELECT * FROM tblBookData WHERE ISBN = ?"), entry.isbn);
+    const bool any =
+        found(db, QStringLiteral("SELECT * FROM tblBookData WHERE ISBN = ?"), entry.isbn);
     if (!any)
         return false;
     if (rules.exemptsOriginalValues)
@@ -85,64 +88,64 @@ bool CheckISBN(const BookEntry& entry, const BookRules& rules, const OriginalVal
     return true;
 }
 
-void AddCategory(const BookEntry& entry) {
-    addName(tome::refs::kCategories, entry.category);
+void AddCategory(tome::Connection& connection, const BookEntry& entry) {
+    addName(connection, tome::refs::kCategories, entry.category);
 }
 
-void AddAuthor(const BookEntry& entry) {
+void AddAuthor(tome::Connection& connection, const BookEntry& entry) {
     // The author's row is stored before the translator is looked up, so the
     // same new name in both boxes gives one row.
-    addName(tome::refs::kAuthors, entry.author);
-    addName(tome::refs::kAuthors, entry.translator);
+    addName(connection, tome::refs::kAuthors, entry.author);
+    addName(connection, tome::refs::kAuthors, entry.translator);
 }
 
-void AddPublisher(const BookEntry& entry) {
-    addName(tome::refs::kPublishers, entry.publisher);
+void AddPublisher(tome::Connection& connection, const BookEntry& entry) {
+    addName(connection, tome::refs::kPublishers, entry.publisher);
 }
 
-SaveOutcome AddBookData(const BookEntry& entry, const BookRules& rules) {
+SaveOutcome AddBookData(tome::SharedRecordset db, const BookEntry& entry, const BookRules& rules,
+                        SaveView& view) {
     // The names, the book and the counter are one change: a failure on the
     // way leaves none of them, and never a counter behind its books.
-    tome::Transaction transaction(DbConnection());
-    AddAuthor(entry);
-    AddPublisher(entry);
-    AddCategory(entry);
+    tome::Transaction transaction(db.connection);
+    AddAuthor(db.connection, entry);
+    AddPublisher(db.connection, entry);
+    AddCategory(db.connection, entry);
     if (rules.store == BookStore::InsertNew) {
-        InsertBook(entry);
-        UpdateClac(entry.bookNo);
+        InsertBook(db, entry);
+        UpdateClac(db, entry.bookNo);
         transaction.commit();
-        msg::show(QStringLiteral("Book Name : ") + entry.bookName +
-                      QStringLiteral(" successfully added to the system"),
-                  msg::Icon::Information, msg::Buttons::Ok);
+        view.reportStored(QStringLiteral("Book Name : ") + entry.bookName +
+                          QStringLiteral(" successfully added to the system"));
         return SaveOutcome::Stored;
     }
-    const bool rewritten = RewriteBook(entry);
+    const bool rewritten = RewriteBook(db, entry);
     transaction.commit();
     if (!rewritten)
         return SaveOutcome::BookMissing;
-    msg::show(QStringLiteral("Book details successfully updated!"), msg::Icon::Information,
-              msg::Buttons::Ok);
+    view.reportStored(QStringLiteral("Book details successfully updated!"));
     return SaveOutcome::Stored;
 }
 
-SaveOutcome SaveBookData(BookEntry& entry, const BookRules& rules, const OriginalValues& original,
-                         SaveView& view) {
+SaveOutcome SaveBookData(tome::SharedRecordset db, BookEntry& entry, const BookRules& rules,
+                         const OriginalValues& original, SaveView& view) {
     if (!FieldCheck(entry, rules)) {
-        msg::show(QStringLiteral("Invalid Book Name. Please enter a book name and try again."),
-                  msg::Icon::Exclamation, msg::Buttons::Ok);
+        view.warn(QStringLiteral("Invalid Book Name. Please enter a book name and try again."));
         view.focusBookName();
         return SaveOutcome::Refused;
     }
     view.showEntry(entry);
-    if (CheckBookName(entry, rules, original)) {
+    if (CheckBookName(db, entry, rules, original)) {
         // A duplicate name settles it: the ISBN is not looked at.
-        if (!askToContinue(QStringLiteral("Book Name"), entry.bookName))
+        if (!askToContinue(view, QStringLiteral("Book Name"), entry.bookName))
             return SaveOutcome::Declined;
-        return AddBookData(entry, rules);
+        return AddBookData(db, entry, rules, view);
     }
-    if (CheckISBN(entry, rules, original)) {
-        if (!askToContinue(QStringLiteral("ISBN"), entry.isbn))
+    if (CheckISBN(db, entry, rules, original)) {
+        if (!askToContinue(view, QStringLiteral("ISBN"), entry.isbn))
             return SaveOutcome::Declined;
     }
-    return AddBookData(entry, rules);
+    return AddBookData(db, entry, rules, view);
 }
+
+} // namespace tome::records

@@ -77,10 +77,10 @@ QString defaultPicturePath(const ReferenceTable& table) {
 
 void completeRecord(const ReferenceTable& table, ReferenceRecord& record) {
     if (table.tpColumn) {
-        completeIfEmpty(record.tp, latin(kNoData));
-        completeIfEmpty(record.address, latin(kNoData));
+        completeIfEmpty(record.tp, latin(records::kNoData));
+        completeIfEmpty(record.address, latin(records::kNoData));
     }
-    completeIfEmpty(record.description, latin(kNone));
+    completeIfEmpty(record.description, latin(records::kNone));
     if (table.hasPicture())
         completeIfEmpty(record.picture, defaultPicturePath(table));
 }

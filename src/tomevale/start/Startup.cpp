@@ -24,6 +24,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+namespace tome::start {
+
 namespace {
 
 // The start-up's error box shows only its code; the cause goes here, so that
@@ -55,35 +57,36 @@ StartResult Main(tome::SingleInstance& instance) {
                             tome::msg::Icon::Exclamation, tome::msg::Buttons::Ok);
             return StartResult::AlreadyRunning;
         }
-        if (DbConnection().isOpen())
-            DbConnection().close();
-        ConnectionString = tome::databasePath();
+        if (app::DbConnection().isOpen())
+            app::DbConnection().close();
+        app::ConnectionString = tome::databasePath();
         const QString password = tome::appsettings::databasePassword(tome::settingsFilePath());
         if (password.isEmpty())
             throw tome::DbError(0, QStringLiteral("The database password is not set."));
-        tome::catalogue::settleInterruptedRestore(ConnectionString);
-        requireWritable(ConnectionString);
-        const bool recovers = QFileInfo(tome::catalogue::journalPath(ConnectionString)).size() > 0;
-        DbConnection().open(ConnectionString, password);
-        if (sqlite3_db_readonly(DbConnection().handle(), "main") != 0)
+        tome::catalogue::settleInterruptedRestore(app::ConnectionString);
+        requireWritable(app::ConnectionString);
+        const bool recovers =
+            QFileInfo(tome::catalogue::journalPath(app::ConnectionString)).size() > 0;
+        app::DbConnection().open(app::ConnectionString, password);
+        if (sqlite3_db_readonly(app::DbConnection().handle(), "main") != 0)
             throw tome::DbError(SQLITE_READONLY,
                                 QStringLiteral("The catalogue cannot be written."));
         // A file that opens is not yet a catalogue: an empty or foreign
         // database would otherwise fail later, in the middle of the user's
         // work. It is only read here, never written.
-        tome::catalogue::verifyCatalogue(DbConnection());
+        tome::catalogue::verifyCatalogue(app::DbConnection());
         // Opening played a journal back: a damaged one could have left a
         // damaged catalogue that would otherwise open without a word.
         if (recovers)
-            tome::catalogue::quickCheck(DbConnection());
+            tome::catalogue::quickCheck(app::DbConnection());
         // The main window lists every book when the splash has shown for a
         // second: they are read meanwhile.
-        tome::booklist::startEarlyReading(DbConnection(), ConnectionString, password);
+        tome::booklist::startEarlyReading(app::DbConnection(), app::ConnectionString, password);
         tome::writeInstallRecord();
-        form<frmSplash>()->show();
+        app::form<forms::frmSplash>()->show();
     } catch (const std::exception& error) {
         qCWarning(lcStartup).noquote() << "The start failed:" << QString::fromUtf8(error.what());
-        DbConnection().close();
+        app::DbConnection().close();
         tome::showErrorBoxAndEnd(QString::fromLatin1(tome::kStartupErrorCode));
         return StartResult::Failed;
     }
@@ -93,3 +96,5 @@ StartResult Main(tome::SingleInstance& instance) {
 void setUpTomevale(QApplication& app) {
     tome::setUpProgram(app, QStringLiteral("Tomevale"), QStringLiteral("Tomevale 1.0"));
 }
+
+} // namespace tome::start

@@ -6,6 +6,8 @@ namespace tome {
 class SingleInstance;
 }
 
+namespace tome::start {
+
 enum class StartResult { Running, AlreadyRunning, Failed };
 
 // The program's start: refuses a second copy, opens the catalogue, writes
@@ -17,3 +19,5 @@ StartResult Main(tome::SingleInstance& instance);
 // What the program sets up before it starts, "Tomevale 1.0" being the title
 // of its message boxes.
 void setUpTomevale(QApplication& app);
+
+} // namespace tome::start

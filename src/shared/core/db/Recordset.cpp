@@ -173,11 +173,6 @@ bool Recordset::eof() const {
     return !onAdded_ && !readThrough(current_);
 }
 
-bool Recordset::bof() const {
-    requireOpen();
-    return (!readThrough(0) && added_.isEmpty()) || current_ < 0;
-}
-
 void Recordset::moveFirst() {
     requireOpen();
     if (onAdded_)

@@ -41,11 +41,9 @@ public:
 
     qint64 recordCount() const;
     bool eof() const;
-    bool bof() const;
     void moveFirst();
     void moveNext();
 
-    const QStringList& columns() const { return columns_; }
     // The current row's value of a column, found by name (any letter case).
     QVariant field(const QString& name) const;
     QString text(const QString& name) const { return field(name).toString(); }
@@ -57,8 +55,6 @@ public:
     // Writes the pending values: an insert after addNew(), else a change of
     // the current row.
     void update();
-
-    const QString& table() const { return table_; }
 
 private:
     struct Row {

@@ -52,8 +52,6 @@ public:
     // then freed with that statement's end instead of at once.
     bool close();
     bool isOpen() const { return db_ != nullptr; }
-    // 1 when open, 0 when closed, as the forms test it.
-    int State() const { return isOpen() ? 1 : 0; }
 
     // Runs a statement that returns no rows (deletes, schema, pragmas).
     void execute(const SqlStatement& statement);

@@ -25,8 +25,6 @@ QMessageBox::StandardButton toStandard(Answer answer) {
     switch (answer) {
     case Answer::Ok:
         return QMessageBox::Ok;
-    case Answer::Cancel:
-        return QMessageBox::Cancel;
     case Answer::Yes:
         return QMessageBox::Yes;
     case Answer::No:
@@ -37,8 +35,6 @@ QMessageBox::StandardButton toStandard(Answer answer) {
 
 Answer fromStandard(int button) {
     switch (button) {
-    case QMessageBox::Cancel:
-        return Answer::Cancel;
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -51,10 +47,8 @@ Answer fromStandard(int button) {
 Answer firstButton(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:
-    case Buttons::OkCancel:
         return Answer::Ok;
     case Buttons::YesNo:
-    case Buttons::YesNoCancel:
         return Answer::Yes;
     }
     return Answer::Ok;
@@ -113,14 +107,8 @@ Answer showReal(const Request& request) {
     case Buttons::Ok:
         buttons = QMessageBox::Ok;
         break;
-    case Buttons::OkCancel:
-        buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
     case Buttons::YesNo:
         buttons = QMessageBox::Yes | QMessageBox::No;
-        break;
-    case Buttons::YesNoCancel:
-        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
     box.setStandardButtons(buttons);

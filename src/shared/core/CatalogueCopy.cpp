@@ -1,4 +1,4 @@
-#include "tools/CatalogueCopy.h"
+#include "CatalogueCopy.h"
 
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+namespace tome::forms {
+
 // Runs an event handler's work. A failure that escapes it (the catalogue
 // cannot be read or written, a file is gone) shows a clear critical message
 // naming the cause and ends the program, rather than crashing it. Writes
@@ -18,3 +20,5 @@ template <class Work> bool runGuarded(Work&& work) {
         return false;
     }
 }
+
+} // namespace tome::forms

@@ -1,8 +1,10 @@
-#include "app/HandlerGuard.h"
+#include "forms/HandlerGuard.h"
 
 #include "db/DbError.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+
+namespace tome::forms {
 
 void reportHandlerFailure(const std::exception& error) {
     QString cause;
@@ -16,3 +18,5 @@ void reportHandlerFailure(const std::exception& error) {
                     tome::msg::Icon::Critical, tome::msg::Buttons::Ok);
     tome::endProgram(1);
 }
+
+} // namespace tome::forms

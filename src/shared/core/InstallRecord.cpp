@@ -1,7 +1,7 @@
 #include "InstallRecord.h"
 
 #include "AppFolder.h"
-#include "platform/SettingsStore.h"
+#include "SettingsStore.h"
 
 namespace tome {
 

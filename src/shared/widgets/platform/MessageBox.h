@@ -4,13 +4,11 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
-
 namespace tome::msg {
 
 enum class Icon { None, Information, Exclamation, Question, Critical };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
 
 struct Request {
     QString title; // the program's title: no box passes a title of its own

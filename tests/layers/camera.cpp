@@ -1,0 +1,5 @@
+#include <QtMultimedia/QCamera>
+
+void cameraProbe() {
+    QCamera camera;
+}

@@ -1,0 +1,5 @@
+#include "platform/MessageBox.h"
+
+void platformLayerProbe() {
+    tome::msg::show(QStringLiteral("Book details successfully updated!"));
+}

@@ -1,0 +1,5 @@
+#include <QWidget>
+
+void widgetProbe() {
+    QWidget window;
+}

@@ -1,0 +1,5 @@
+#include <QtWidgets/QWidget>
+
+void widgetByModuleProbe() {
+    QWidget window;
+}
