@@ -4,6 +4,7 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
+#include "BookFormRows.h"
 #include "BookFormScene.h"
 #include "forms/ChildForm.h"
 #include "forms/FormOpeners.h"
@@ -30,17 +31,6 @@
 #include <QtTest>
 
 using namespace tome;
-
-namespace {
-
-// One row for each book form, in a column "detail".
-void eachBookForm() {
-    QTest::addColumn<bool>("detail");
-    QTest::newRow("add") << false;
-    QTest::newRow("detail") << true;
-}
-
-} // namespace
 
 class TestBookForms : public QObject {
     Q_OBJECT
