@@ -4,6 +4,7 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
+#include "BookFormRows.h"
 #include "BookFormScene.h"
 #include "forms/ChildForm.h"
 #include "forms/FormOpeners.h"
@@ -32,17 +33,6 @@
 using namespace tome;
 using namespace tome::app;
 using namespace tome::forms;
-
-namespace {
-
-// One row for each book form, in a column "detail".
-void eachBookForm() {
-    QTest::addColumn<bool>("detail");
-    QTest::newRow("add") << false;
-    QTest::newRow("detail") << true;
-}
-
-} // namespace
 
 class TestBookForms : public QObject {
     Q_OBJECT

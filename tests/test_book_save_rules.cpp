@@ -4,6 +4,7 @@
 
 #include "app/modVariables.h"
 #include "AppFolder.h"
+#include "BookFormRows.h"
 #include "CatalogueFixture.h"
 #include "db/DbError.h"
 #include "forms/SaveMessageBoxes.h"
@@ -51,11 +52,7 @@ class TestBookSaveRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void emptyNameIsRefusedAndTouchesNothing_data() {
-        QTest::addColumn<bool>("detail");
-        QTest::newRow("add form") << false;
-        QTest::newRow("detail form") << true;
-    }
+    void emptyNameIsRefusedAndTouchesNothing_data() { eachBookForm(); }
     void emptyNameIsRefusedAndTouchesNothing() {
         QFETCH(bool, detail);
         CatalogueFixture db;
@@ -96,11 +93,7 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{"Book Name :    " + kAddedText});
     }
 
-    void emptyBoxesGetPlaceholdersAndUnknownNamesOnce_data() {
-        QTest::addColumn<bool>("detail");
-        QTest::newRow("add form") << false;
-        QTest::newRow("detail form") << true;
-    }
+    void emptyBoxesGetPlaceholdersAndUnknownNamesOnce_data() { eachBookForm(); }
     void emptyBoxesGetPlaceholdersAndUnknownNamesOnce() {
         QFETCH(bool, detail);
         CatalogueFixture db;

@@ -2,6 +2,7 @@
 // table: when that reading still stands, and that the answer is the one the
 // database gives for the same statement, book for book and in order.
 
+#include "BookFixture.h"
 #include "booklist/BookFilters.h"
 #include "booklist/CatalogueSnapshot.h"
 #include "booklist/RowFilter.h"
@@ -20,12 +21,6 @@ using namespace tome::booklist;
 namespace {
 
 using Numbers = QList<qint64>;
-
-struct Book {
-    qint64 no;
-    QString name, author, translator, publisher, category;
-    QVariant store, read, lend;
-};
 
 // Quotes, "%", "_" and "\" in texts; letters beyond ASCII in both cases;
 // trailing blanks; marks "2", " 1", "1.0" and a mark stored as a number;
@@ -49,16 +44,6 @@ const QList<Book>& fixtureBooks() {
         {5000000000LL, "Big Number", "Bob Stone", "Unknown", "Penguin", "Fantasy", "1", "1", "0"},
     };
     return list;
-}
-
-void addBook(const Connection& connection, const Book& b) {
-    const_cast<Connection&>(connection)
-        .execute(SqlStatement(
-            QStringLiteral("INSERT INTO tblBookData (BookNo, BookName, BookAuthor, "
-                           "BookTranslator, BookPublisher, Category, StoreType, ReadType, "
-                           "LendType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {b.no, b.name, b.author, b.translator, b.publisher, b.category, b.store, b.read,
-             b.lend}));
 }
 
 Numbers numbers(const ShownBooks& shown) {

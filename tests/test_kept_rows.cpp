@@ -18,6 +18,8 @@
 #include "refs/ReferenceList.h"
 #include "TestSupport.h"
 
+#include <memory>
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -441,6 +443,59 @@ private slots:
         // Later writes are caught up with as after any reading.
         InsertBook(DbShared(), Writer(4).entry(778));
         QVERIFY(reload() < 60);
+        QCOMPARE(shownBy(window()), fullReading());
+    }
+
+    // The list's model and the filter boxes' models (the number and name
+    // boxes' over the kept rows, the name lists' over their texts) hold to
+    // Qt's rules for an item model whatever LoadBooks and the filters do to
+    // them: filled, patched after the program's own writes, refilled after
+    // another connection's, filtered, emptied and filled again. The tester
+    // checks each model again after every change it announces, and ends the
+    // program on the first broken rule.
+    void theModelsKeepToQtsRulesThroughEveryReading() {
+        using Tester = QAbstractItemModelTester;
+        std::vector<std::unique_ptr<Tester>> testers;
+        const auto watch = [&](QAbstractItemModel* model) {
+            testers.push_back(std::make_unique<Tester>(model, Tester::FailureReportingMode::Fatal));
+        };
+        watch(window()->bookList());
+        for (const char* name : kBoxes)
+            watch(window()->findChild<QComboBox*>(name)->model());
+
+        Writer writer(17);
+        for (int step = 0; step < 12; ++step) {
+            writer.write();
+            writer.write();
+            QVERIFY(reload() < 60);
+        }
+        auto* name = window()->findChild<QComboBox*>("cmbBookName");
+        name->lineEdit()->setText(QStringLiteral("night"));
+        window()->cmbBookName_Select();
+        QVERIFY(window()->bookList()->rowCount() > 0);
+        window()->btnViewAll_Click();
+
+        const auto elsewhere = [this](const char* sql) {
+            Connection other;
+            other.open(folder_->database(), TempAppFolder::password());
+            other.execute(SqlStatement(QString::fromLatin1(sql)));
+        };
+        elsewhere("UPDATE tblBookData SET BookName = 'Changed elsewhere' WHERE BookNo = 10");
+        QVERIFY(reload() >= 150);
+        QCOMPARE(shownBy(window()), fullReading());
+
+        elsewhere("DELETE FROM tblBookData");
+        for (const char* table : {"tblAuthorData", "tblPublisherData", "tblCategory"})
+            DbConnection().execute(SqlStatement(QStringLiteral("DELETE FROM ") + table));
+        reload();
+        QCOMPARE(window()->bookList()->rowCount(), 0);
+        for (const char* box : {"cmbBookNo", "cmbBookName", "cmbAuthor"})
+            QCOMPARE(window()->findChild<QComboBox*>(box)->count(), 0);
+
+        fill(40);
+        reload();
+        writer.write();
+        reload();
         QCOMPARE(shownBy(window()), fullReading());
     }
 

@@ -3,6 +3,7 @@
 
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
+#include "BookFixture.h"
 #include "db/Connection.h"
 #include "forms/ChildForm.h"
 #include "forms/FormOpeners.h"
@@ -32,18 +33,6 @@ using namespace tome::forms;
 
 namespace {
 
-struct Book {
-    qint64 no;
-    const char* name;
-    const char* author;
-    const char* translator;
-    const char* publisher;
-    const char* category;
-    const char* store;
-    const char* read;
-    const char* lend;
-};
-
 // Names with a quote and with "%" and "_" among ordinary ones; a lent book;
 // marks that match no status; a book number far beyond 16 bits.
 const Book kBooks[] = {
@@ -56,17 +45,6 @@ const Book kBooks[] = {
     {5000000000LL, "Big Number", "Bob Stone", "Unknown", "Penguin", "Fantasy", "1", "1", "0"},
 };
 
-void addBook(const Book& b) {
-    DbConnection().execute(SqlStatement(
-        QStringLiteral("INSERT INTO tblBookData (BookNo, BookName, BookAuthor, BookTranslator, "
-                       "BookPublisher, Category, StoreType, ReadType, LendType) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {b.no, QString::fromUtf8(b.name), QString::fromUtf8(b.author),
-         QString::fromUtf8(b.translator), QString::fromUtf8(b.publisher),
-         QString::fromUtf8(b.category), QString::fromUtf8(b.store), QString::fromUtf8(b.read),
-         QString::fromUtf8(b.lend)}));
-}
-
 void addName(const char* table, const char* column, const QString& name) {
     DbConnection().execute(SqlStatement(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
                                             .arg(QLatin1String(table), QLatin1String(column)),
@@ -75,7 +53,7 @@ void addName(const char* table, const char* column, const QString& name) {
 
 void fillCatalogue() {
     for (const Book& book : kBooks)
-        addBook(book);
+        addBook(DbConnection(), book);
     for (const char* name : {"Humour", "cookery", "Fantasy", "Unknown"})
         addName("tblCategory", "CategoryName", QString::fromUtf8(name));
     for (const char* name : {"J. R. R. Tolkien", "ann Lee", "Flann O'Brien", "Bob Stone"})
@@ -260,7 +238,7 @@ private slots:
         {
             Transaction transaction(DbConnection());
             for (int no = 1; no <= books; ++no)
-                addBook({no, "Volume", "A", "Unknown", "P", "C", "1", "0", "0"});
+                addBook(DbConnection(), {no, "Volume", "A", "Unknown", "P", "C", "1", "0", "0"});
             transaction.commit();
         }
         QVERIFY(QTest::qWaitForWindowExposed(open()));
@@ -325,7 +303,8 @@ private slots:
 
     void duplicateNamesStayInTheNameBox() {
         fillCatalogue();
-        addBook({7, "The Hobbit", "Unknown", "Unknown", "Unknown", "Unknown", "0", "0", "0"});
+        addBook(DbConnection(),
+                {7, "The Hobbit", "Unknown", "Unknown", "Unknown", "Unknown", "0", "0", "0"});
         open();
         QCOMPARE(entries(box("cmbBookName")).count(QStringLiteral("The Hobbit")), 2);
     }
@@ -335,8 +314,8 @@ private slots:
         frmTomevale* window = open();
         type("cmbBookName", QStringLiteral("Hobbit"));
         QCOMPARE(listed(), Numbers({1}));
-        addBook(
-            {8, "New Arrival", "Zed Writer", "Unknown", "Zephyr Press", "Poetry", "1", "0", "0"});
+        addBook(DbConnection(), {8, "New Arrival", "Zed Writer", "Unknown", "Zephyr Press",
+                                 "Poetry", "1", "0", "0"});
         addName("tblAuthorData", "AuthorName", QStringLiteral("Zed Writer"));
         addName("tblPublisherData", "PublisherName", QStringLiteral("Zephyr Press"));
         addName("tblCategory", "CategoryName", QStringLiteral("Poetry"));
@@ -439,7 +418,7 @@ private slots:
         QFETCH(Numbers, kept);
         fillCatalogue();
         const QString longText = QString(30000, QChar(0xe9)); // 60,000 bytes
-        addBook({9, "", "Unknown", "", "Unknown", "Unknown", "0", "0", "0"});
+        addBook(DbConnection(), {9, "", "Unknown", "", "Unknown", "Unknown", "0", "0", "0"});
         DbConnection().execute(
             SqlStatement(QStringLiteral("UPDATE tblBookData SET BookName = ?, BookTranslator = ? "
                                         "WHERE BookNo = 9"),
@@ -491,7 +470,8 @@ private slots:
         const SqlStatement last = SqlText;
         // Each keystroke of a partial text re-runs the name filter; the list
         // is refilled from the database each time.
-        addBook({9, "Purely New", "Unknown", "Unknown", "Unknown", "Unknown", "1", "1", "0"});
+        addBook(DbConnection(),
+                {9, "Purely New", "Unknown", "Unknown", "Unknown", "Unknown", "1", "1", "0"});
         type("cmbStatus", QStringLiteral("Mine - Rea"));
         QCOMPARE(SqlText, last);
         QCOMPARE(listed(), Numbers({3, 4, 9}));
@@ -572,7 +552,8 @@ private slots:
         const SqlStatement last = SqlText;
         QCOMPARE(listed(), Numbers({1, 4}));
         // The list is not refilled: a book added meanwhile does not show.
-        addBook({9, "Late", "Unknown", "Unknown", "Allen & Unwin", "Unknown", "1", "1", "0"});
+        addBook(DbConnection(),
+                {9, "Late", "Unknown", "Unknown", "Allen & Unwin", "Unknown", "1", "1", "0"});
         QLineEdit* edit = box("cmbBookNo")->lineEdit();
         edit->setText(QStringLiteral("1"));
         edit->selectAll();
@@ -596,7 +577,8 @@ private slots:
         type("cmbBookName", QStringLiteral("The Hobbit"));
         const SqlStatement beforeClick = SqlText;
         QCOMPARE(listed(), Numbers({1}));
-        addBook({9, "The Hobbit", "Unknown", "Unknown", "Unknown", "Unknown", "1", "1", "0"});
+        addBook(DbConnection(),
+                {9, "The Hobbit", "Unknown", "Unknown", "Unknown", "Unknown", "1", "1", "0"});
         QTest::mouseClick(control<QPushButton>("btnMultiFilter"), Qt::LeftButton);
         QCOMPARE(SqlText, beforeClick);
         QCOMPARE(listed(), Numbers({1})); // not refilled
@@ -658,7 +640,7 @@ private slots:
         {
             Transaction transaction(DbConnection());
             for (qint64 no = 1; no <= 40000; ++no)
-                addBook({no, "Volume", "A", "Unknown", "P", "C", "1", "0", "0"});
+                addBook(DbConnection(), {no, "Volume", "A", "Unknown", "P", "C", "1", "0", "0"});
             transaction.commit();
         }
         open();

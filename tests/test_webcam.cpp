@@ -7,6 +7,7 @@
 #include "app/FormRegistry.h"
 #include "app/modVariables.h"
 #include "AppFolder.h"
+#include "BookFormRows.h"
 #include "BookFormScene.h"
 #include "forms/frmAddBook.h"
 #include "forms/frmBookData.h"
@@ -193,11 +194,7 @@ private slots:
 
     // The webcam window is modal over its book form and the main window: a
     // click on either leaves the keyboard with the webcam window.
-    void clickingADisabledWindowLeavesTheKeysWithTheWebcam_data() {
-        QTest::addColumn<bool>("detail");
-        QTest::newRow("add") << false;
-        QTest::newRow("detail") << true;
-    }
+    void clickingADisabledWindowLeavesTheKeysWithTheWebcam_data() { eachBookForm(); }
     void clickingADisabledWindowLeavesTheKeysWithTheWebcam() {
         QFETCH(bool, detail);
         Scene scene;
@@ -220,11 +217,7 @@ private slots:
         QCOMPARE(ImageTitle, QStringLiteral("Snapshot"));
     }
 
-    void captureMakesTheFrameThePictureWaitingToBeStored_data() {
-        QTest::addColumn<bool>("detail");
-        QTest::newRow("add") << false;
-        QTest::newRow("detail") << true;
-    }
+    void captureMakesTheFrameThePictureWaitingToBeStored_data() { eachBookForm(); }
     void captureMakesTheFrameThePictureWaitingToBeStored() {
         QFETCH(bool, detail);
         Scene scene;

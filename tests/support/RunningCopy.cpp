@@ -7,9 +7,28 @@
 #include <QThread>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr int kWaitMs = 60000;
+
+// The libraries the gated copy loads first. AddressSanitizer's runtime
+// refuses to start behind any other preloaded library, so in a sanitized
+// build it goes ahead of the gate: the one this process runs on.
+QString gatePreload() {
+    QString preload = QStringLiteral(LOCK_GATE);
+#if defined(__SANITIZE_ADDRESS__)
+    Dl_info runtime{};
+    if (::dladdr(reinterpret_cast<void*>(&__asan_address_is_poisoned), &runtime) != 0 &&
+        runtime.dli_fname != nullptr)
+        preload.prepend(QFile::decodeName(runtime.dli_fname) + QLatin1Char(':'));
+#endif
+    return preload;
+}
 
 } // namespace
 
@@ -18,7 +37,7 @@ RunningCopy::RunningCopy(const QString& appFolder, const Options& options)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     if (!gate_.isEmpty()) {
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(LOCK_GATE));
+        environment.insert(QStringLiteral("LD_PRELOAD"), gatePreload());
         environment.insert(QStringLiteral("TOME_LOCK_GATE"), gate_);
         // The gate knows the file by the name the system gives it.
         const QString folder = QFileInfo(appFolder).canonicalFilePath();
