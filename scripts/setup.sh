@@ -62,7 +62,7 @@ fi
 packages=(
     # build
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsqlcipher-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libsqlcipher-dev libssl-dev
     # runtime: the database shell, the Calibri stand-in, the camera's media stack,
     # the desktop's opener and a viewer for the user manual
     sqlcipher fonts-crosextra-carlito libqt6multimedia6

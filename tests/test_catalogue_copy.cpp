@@ -6,6 +6,7 @@
 #include "CatalogueCopy.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "FileCopy.h"
 #include "FolderSteps.h"
@@ -645,16 +646,15 @@ private slots:
         const QString journal = journalPath(folder.database());
         QVERIFY(QFileInfo(journal).size() > 0);
 
-        // What a plain copy would have left: the journal spoils the backup's
-        // pages as soon as the catalogue is opened.
+        // A plain copy would leave the journal beside the backup, where it
+        // is of another state of the same catalogue: opening refuses it
+        // rather than play it onto the backup's pages.
         QTemporaryDir plain;
         copyWholeFile(backup, plain.filePath(QStringLiteral("Data_Main.mdb")));
         copyWholeFile(journal, plain.filePath(QStringLiteral("Data_Main.mdb-journal")));
-        try {
-            bookCount(plain.filePath(QStringLiteral("Data_Main.mdb")));
-        } catch (const std::exception&) {
-        }
-        QVERIFY(fileBytes(plain.filePath(QStringLiteral("Data_Main.mdb"))) != backupBytes);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 bookCount(plain.filePath(QStringLiteral("Data_Main.mdb"))));
+        QCOMPARE(fileBytes(plain.filePath(QStringLiteral("Data_Main.mdb"))), backupBytes);
 
         // The backup cannot be taken meanwhile: the catalogue is not at rest.
         QVERIFY_THROWS_EXCEPTION(

@@ -15,6 +15,7 @@
 #include "CatalogueBooks.h"
 #include "CrashVfs.h"
 #include "db/Connection.h"
+#include "db/JournalJudge.h"
 #include "db/Query.h"
 #include "FileCopy.h"
 #include "TestSupport.h"
@@ -153,6 +154,8 @@ struct Figures {
     int failures = 0;
     int lost = 0; // trials that lost an operation reported done
     QStringList problems;
+    // How the start judged the journals the crashes left.
+    QMap<catalogue::JournalVerdict, int> verdicts;
 };
 
 // One trial in a folder of its own: the probe crashes at operation n (or runs
@@ -162,6 +165,7 @@ struct Trial {
     QString problem;  // what the catalogue shows wrong, if anything
     bool lost = false;
     long operations = 0; // counted by a run that came to its end
+    catalogue::JournalVerdict verdict = catalogue::JournalVerdict::NoHotJournal;
 };
 
 Trial runTrial(const QByteArray& baseBytes, const QByteArray& settings, const QString& mode,
@@ -189,6 +193,14 @@ Trial runTrial(const QByteArray& baseBytes, const QByteArray& settings, const QS
             t.operations = line.mid(4).toLong();
     }
     t.ran = true;
+    // Judged here as the start judges it, which must write nothing.
+    const QString database = dir.filePath(QStringLiteral("Data_Main.mdb"));
+    const QByteArray left = fileBytes(database);
+    t.verdict = catalogue::judgeHotJournal(database, TempAppFolder::password()).verdict;
+    if (fileBytes(database) != left) {
+        t.problem = QStringLiteral("judging the journal wrote into the catalogue");
+        return t;
+    }
     const StartRun start = runStartup(dir.path(), dir.filePath(QStringLiteral("Tomevale.lock")),
                                       std::nullopt, dir.filePath(QStringLiteral("config")));
     if (start.code != 0) {
@@ -339,6 +351,7 @@ private slots:
             QVERIFY2(t.ran,
                      qPrintable(QStringLiteral("trial %1 did not run: %2").arg(n).arg(t.problem)));
             ++figures.trials;
+            ++figures.verdicts[t.verdict];
             if (!t.problem.isEmpty()) {
                 ++figures.failures;
                 figures.lost += t.lost ? 1 : 0;
@@ -347,6 +360,13 @@ private slots:
             }
         }
         QVERIFY2(figures.failures == 0, qPrintable(figures.problems.mid(0, 8).join(u'\n')));
+        // Crashes cut a commit short both before and after it wrote page 1:
+        // the file's page 1 answers the first at once, and the second is
+        // read as the playback would leave it.
+        if (mode != QLatin1String("torn"))
+            QVERIFY(figures.verdicts.value(catalogue::JournalVerdict::FirstPageUnchanged) > 0);
+        QVERIFY(figures.verdicts.value(catalogue::JournalVerdict::PlaybackSound) > 0);
+        QCOMPARE(figures.verdicts.value(catalogue::JournalVerdict::Refused), 0);
     }
 
     void restoreCutShortAtEveryFolderStep_data() {
@@ -450,6 +470,15 @@ private slots:
         qInfo("%-22s %7s %9s %10s", "scenario", "trials", "failures", "data lost");
         for (auto it = figures_.cbegin(); it != figures_.cend(); ++it)
             qInfo("%-22s %7d %9d %10d", qPrintable(it.key()), it->trials, it->failures, it->lost);
+        qInfo("journals left by a save's crashes: %-7s %13s %15s", "scenario", "page 1 as is",
+              "read played back");
+        for (auto it = figures_.cbegin(); it != figures_.cend(); ++it) {
+            if (it->verdicts.isEmpty())
+                continue;
+            qInfo("%-41s %13d %15d", qPrintable(it.key()),
+                  it->verdicts.value(catalogue::JournalVerdict::FirstPageUnchanged),
+                  it->verdicts.value(catalogue::JournalVerdict::PlaybackSound));
+        }
     }
 };
 

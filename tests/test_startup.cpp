@@ -414,6 +414,95 @@ private slots:
         QVERIFY(!run.log.contains(TempAppFolder::password()));
     }
 
+    // A journal of another state of the same catalogue has its salt and its
+    // key: a backup copied over the catalogue by hand while a crash's journal
+    // lay beside it, or a copied folder's journal put beside the original.
+    // Played back, it mixes two states' pages into a damaged catalogue, so
+    // the start refuses it and changes nothing; moved away, the catalogue
+    // opens as it is. The catalogue's own journals are played back, also one
+    // the sqlcipher shell leaves.
+    void journalOfAnotherStateIsNeverPlayedBack_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("shift"); // the catalogue's books less the journal state's
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("a backup 3 books older put back by hand") << "backup" << -3 << false;
+        QTest::newRow("a backup 20 books older put back by hand") << "backup" << -20 << false;
+        QTest::newRow("a backup 3 books newer put back by hand") << "backup" << 3 << false;
+        QTest::newRow("a backup 20 books newer put back by hand") << "backup" << 20 << false;
+        QTest::newRow("a copied folder's journal") << "copied folder" << 0 << false;
+        QTest::newRow("another catalogue's") << "another" << 0 << false;
+        QTest::newRow("its own, the change cut short in its commit") << "own" << 0 << true;
+        QTest::newRow("its own, the change not yet in the file") << "own, file before" << 0 << true;
+        QTest::newRow("its own, left by the sqlcipher shell") << "shell" << 0 << true;
+    }
+    void journalOfAnotherStateIsNeverPlayedBack() {
+        QFETCH(QString, kind);
+        QFETCH(int, shift);
+        QFETCH(bool, plays);
+        constexpr int kJournalBooks = 60;
+        TempAppFolder folder;
+        const QString database = folder.database();
+        const QString journal = catalogue::journalPath(database);
+        int books = kJournalBooks + shift;
+        if (kind == QLatin1String("backup")) {
+            // The backup is taken before or after the state the journal is of.
+            const int older = qMin(books, kJournalBooks);
+            addBooks(database, 1, older);
+            const QByteArray first = fileBytes(database);
+            addBooks(database, older + 1, qAbs(shift));
+            const QByteArray second = fileBytes(database);
+            writeFile(database, shift < 0 ? second : first);
+            interruptChange(database);
+            writeFile(database, shift < 0 ? first : second);
+        } else if (kind == QLatin1String("copied folder")) {
+            addBooks(database, 1, kJournalBooks);
+            TempAppFolder copy;
+            writeFile(copy.database(), fileBytes(database));
+            addBooks(copy.database(), kJournalBooks + 1, 150);
+            interruptChange(copy.database());
+            writeFile(journal, fileBytes(catalogue::journalPath(copy.database())));
+        } else if (kind == QLatin1String("another")) {
+            addBooks(database, 1, kJournalBooks);
+            writeFile(journal, anotherCataloguesJournal(200));
+        } else if (kind == QLatin1String("shell")) {
+            addBooks(database, 1, kJournalBooks);
+            if (!leaveShellJournal(database))
+                QSKIP("the sqlcipher shell is not installed");
+        } else {
+            addBooks(database, 1, kJournalBooks);
+            const QByteArray before = fileBytes(database);
+            interruptChange(database);
+            if (kind.endsWith(QLatin1String("file before")))
+                writeFile(database, before);
+        }
+        QVERIFY(catalogue::hasHotJournal(database));
+        const QByteArray catalogueBytes = fileBytes(database);
+        const QByteArray journalBytes = fileBytes(journal);
+
+        const StartRun run = runStartup(folder.path(), lockFile());
+        if (plays) {
+            QCOMPARE(run.code, 0);
+            QVERIFY(!QFile::exists(journal));
+            QCOMPARE(bookCount(database), books);
+            QCOMPARE(quickCheckOf(database), QStringLiteral("ok"));
+            return;
+        }
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.boxes, QStringList{errorBoxText(QString::fromLatin1(kStartupErrorCode))});
+        QCOMPARE(fileBytes(database), catalogueBytes);
+        QCOMPARE(fileBytes(journal), journalBytes);
+        QVERIFY(!QFile::exists(folder.configHome() + QStringLiteral("/Tomevale.ini")));
+        // The cause names the journal and the way out; never the password.
+        QVERIFY2(run.log.contains(QLatin1String("tomevale.startup: The start failed: ")) &&
+                     run.log.contains(journal) && run.log.contains(QLatin1String("Moved away")),
+                 qPrintable(run.log));
+        QVERIFY(!run.log.contains(TempAppFolder::password()));
+        // Moved away, the journal leaves the catalogue to open as it is.
+        QVERIFY(QFile::rename(journal, folder.path() + QStringLiteral("/journal.kept")));
+        QCOMPARE(runStartup(folder.path(), lockFile()).code, 0);
+        QCOMPARE(bookCount(database), books);
+    }
+
     // A catalogue put into write-ahead mode by hand would keep each save in
     // a log beside it, where a backup of the catalogue's file does not find
     // it: the start takes it back to the rollback journal.

@@ -46,6 +46,34 @@ void interruptChange(const QString& database, bool firstPageJournaled) {
         throw std::runtime_error("the interrupted change did not run");
 }
 
+bool leaveShellJournal(const QString& database) {
+#ifndef SQLCIPHER_SHELL
+    Q_UNUSED(database);
+    return false;
+#else
+    QProcess shell;
+    shell.start(QStringLiteral(SQLCIPHER_SHELL), {database});
+    if (!shell.waitForStarted())
+        throw std::runtime_error("the sqlcipher shell did not start");
+    QString password = TempAppFolder::password();
+    password.replace(u'\'', QStringLiteral("''"));
+    shell.write(QStringLiteral("PRAGMA key = '%1';\n").arg(password).toUtf8() +
+                "PRAGMA cipher_page_size = 4096;\n"
+                "PRAGMA cache_size = 10;\n"
+                "BEGIN;\n"
+                "UPDATE tblBookData SET BookDiscription = BookDiscription || BookDiscription;\n"
+                "SELECT 'held';\n");
+    QByteArray output;
+    while (!output.contains("held") && shell.waitForReadyRead(30000))
+        output += shell.readAllStandardOutput();
+    shell.kill();
+    shell.waitForFinished();
+    if (!output.contains("held"))
+        throw std::runtime_error("the sqlcipher shell did not hold its change");
+    return true;
+#endif
+}
+
 QByteArray anotherCataloguesJournal(int books) {
     QTemporaryDir other;
     const QString database = other.filePath(QStringLiteral("Data_Main.mdb"));

@@ -26,6 +26,12 @@ int bookCount(const QString& database);
 // page 1 is in the journal, as only another program's change can.
 void interruptChange(const QString& database, bool firstPageJournaled = true);
 
+// Leaves a change of many books unfinished as the sqlcipher shell does when
+// it is killed in the middle of a transaction too large for its page cache:
+// it writes pages into the catalogue before its commit, and page 1 (the
+// catalogue grows) is in its journal. False when there is no shell.
+bool leaveShellJournal(const QString& database);
+
 // The journal that interruptChange() leaves beside another catalogue (made
 // with the same password) of `books` books.
 QByteArray anotherCataloguesJournal(int books);

@@ -87,21 +87,6 @@ JournalOwner hotJournalOwner(const QString& database) {
     return JournalOwner::ThisCatalogue;
 }
 
-void refuseJournalNotItsOwn(const QString& database) {
-    switch (hotJournalOwner(database)) {
-    case JournalOwner::NoHotJournal:
-    case JournalOwner::ThisCatalogue:
-        return;
-    case JournalOwner::AnotherCatalogue:
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The journal beside the catalogue belongs to "
-                                                      "another catalogue; it is not played back."));
-    case JournalOwner::Unproven:
-        break;
-    }
-    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The journal beside the catalogue cannot be "
-                                                  "shown to be its own; it is not played back."));
-}
-
 namespace {
 
 // What tells one state of the catalogue file from another, kept by a copy:

@@ -33,10 +33,6 @@ int hotJournalPageSize(const QString& database);
 enum class JournalOwner { NoHotJournal, ThisCatalogue, AnotherCatalogue, Unproven };
 JournalOwner hotJournalOwner(const QString& database);
 
-// Throws DbError unless the hot journal beside the database, if there is
-// one, is its own: opening the database would play it back.
-void refuseJournalNotItsOwn(const QString& database);
-
 // The name a restore gives the replaced catalogue's journal while it puts
 // the new file in place. It names the replaced file by its first page, so
 // that a restore cut short can tell whether the catalogue was replaced, also

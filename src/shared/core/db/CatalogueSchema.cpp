@@ -191,10 +191,26 @@ void verifyCatalogue(Connection& connection) {
         notACatalogue(QStringLiteral("the counter row is missing."));
 }
 
+namespace {
+
+// Runs one of SQLite's checks; the first thing it finds is the cause given.
+void requireSound(Connection& connection, const QString& pragma) {
+    Query check(connection, SqlStatement(pragma));
+    QString finding = check.next() ? check.text(0) : QString();
+    // A finding may open with the name of the database it is in.
+    const QStringList lines = finding.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() > 1 && lines.first().startsWith(QLatin1String("*** in database")))
+        finding = lines.at(1);
+    if (finding != QLatin1String("ok"))
+        throw DbError(SQLITE_CORRUPT,
+                      QStringLiteral("The catalogue database is damaged%1")
+                          .arg(finding.isEmpty() ? QStringLiteral(".") : ": " + finding));
+}
+
+} // namespace
+
 void quickCheck(Connection& connection) {
-    Query check(connection, SqlStatement(QStringLiteral("PRAGMA quick_check")));
-    if (!check.next() || check.text(0) != QLatin1String("ok"))
-        throw DbError(SQLITE_CORRUPT, QStringLiteral("The catalogue database is damaged."));
+    requireSound(connection, QStringLiteral("PRAGMA quick_check"));
 }
 
 void verifyFileLength(Connection& connection, qint64 fileSize) {
@@ -220,9 +236,7 @@ void integrityCheck(Connection& connection, const std::function<void()>& pulse) 
             const_cast<std::function<void()>*>(&pulse));
     }
     const auto noPulse = qScopeGuard([db] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
-    Query check(connection, SqlStatement(QStringLiteral("PRAGMA integrity_check")));
-    if (!check.next() || check.text(0) != QLatin1String("ok"))
-        throw DbError(SQLITE_CORRUPT, QStringLiteral("The catalogue database is damaged."));
+    requireSound(connection, QStringLiteral("PRAGMA integrity_check"));
 }
 
 } // namespace tome::catalogue

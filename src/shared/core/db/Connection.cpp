@@ -3,6 +3,8 @@
 #include "db/CatalogueJournal.h"
 #include "db/DbError.h"
 #include "db/DescriptorVfs.h"
+#include "db/JournalJudge.h"
+#include "db/PlaybackVfs.h"
 #include "db/Query.h"
 
 #include <atomic>
@@ -125,8 +127,12 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
     if (mode == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     QByteArray file = path.toUtf8();
-    const bool readOnly = mode == OpenMode::ReadOnlyAsIs || mode == OpenMode::DescriptorAsIs;
-    if (mode == OpenMode::ReadOnlyAsIs) {
+    const bool readOnly = mode == OpenMode::ReadOnlyAsIs || mode == OpenMode::DescriptorAsIs ||
+                          mode == OpenMode::AsPlayedBack;
+    if (mode == OpenMode::AsPlayedBack) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        file = db::playbackUri(path);
+    } else if (mode == OpenMode::ReadOnlyAsIs) {
         flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
         file = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
     } else if (mode == OpenMode::DescriptorAsIs || mode == OpenMode::DescriptorOwned) {
@@ -154,12 +160,13 @@ void Connection::open(const QString& path, const QString& password, OpenMode mod
         pageSizes = {kFirstPageSize, kNewPageSize};
     // Opening plays a hot journal back before anything can be checked: one
     // that is not the catalogue's own would overwrite it.
-    if (!readOnly && mode != OpenMode::DescriptorOwned)
-        catalogue::refuseJournalNotItsOwn(path);
+    const bool playsBack = !readOnly && mode != OpenMode::DescriptorOwned;
+    if (playsBack)
+        catalogue::refuseJournalNotItsOwn(path, password);
     // A journal to play back names the page size itself; played back with
     // the other size it would be misread (SQLCipher even crashes on it).
     const int journalPages =
-        readOnly || mode == OpenMode::DescriptorOwned ? 0 : catalogue::hotJournalPageSize(path);
+        playsBack || mode == OpenMode::AsPlayedBack ? catalogue::hotJournalPageSize(path) : 0;
     if (journalPages == kFirstPageSize || journalPages == kNewPageSize)
         pageSizes = {journalPages};
     OpenFailure failure{SQLITE_OK, {}};

@@ -26,6 +26,9 @@ public:
         // (a copy being staged): opened for writing, holding it alone, with
         // any journal an anonymous temporary file.
         DescriptorOwned,
+        // The file as playing back the hot journal beside it would leave
+        // it, read without writing a byte (see PlaybackVfs).
+        AsPlayedBack,
     };
     // The path by which SQLite opens the file behind an open descriptor.
     static QString descriptorPath(int fd);

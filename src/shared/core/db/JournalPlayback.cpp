@@ -50,6 +50,7 @@ JournalPlayback readPlayback(const QString& journal) {
     if (!powerOfTwoWithin(pageSize, 512, 65536) || !powerOfTwoWithin(sector, 32, 65536))
         return playback;
     playback.accepted = true;
+    playback.pageSize = pageSize;
     playback.pagesBefore = be32(header.constData() + 16);
     const quint32 lockPage = kLockByteOffset / pageSize + 1;
     const qint64 recordBytes = qint64(pageSize) + 8;
@@ -74,6 +75,7 @@ JournalPlayback readPlayback(const QString& journal) {
             const QByteArray content = record.mid(4, pageSize);
             if (recordChecksum(seed, content) != be32(record.constData() + 4 + pageSize))
                 return playback;
+            playback.pageAt.insert(page, at + 4);
             if (page == 1)
                 playback.firstPageStarts << content.left(kSaltBytes);
         }

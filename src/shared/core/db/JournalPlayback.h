@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -20,9 +21,15 @@ struct JournalPlayback {
     // Its header's sizes are ones SQLite accepts; otherwise the open fails
     // without a page put back.
     bool accepted = false;
+    // The size of the pages the journal holds.
+    quint32 pageSize = 0;
     // The size, in pages, the database is cut or grown to before any page
     // is put back.
     quint32 pagesBefore = 0;
+    // Where in the journal the content of each page that would be put back
+    // starts. Records are written in turn, so of two records of one page the
+    // later one is what the database ends up with.
+    QHash<quint32, qint64> pageAt;
     // For each record of page 1 that would be put back, its first 16 bytes:
     // in an encrypted catalogue, the salt of the catalogue it was taken from.
     QList<QByteArray> firstPageStarts;
