@@ -57,6 +57,30 @@ void makeLargeCatalogue(const QString& path) {
     addFiller(path, 3 * 1024 * 1024);
 }
 
+// Another program starts, and settles the catalogue's folder, just before
+// a copy is renamed over `target`; in place while it lives.
+struct SettleBeforeRename : foldersteps::Layer {
+    QString database;
+    QString target;
+    int settled = 0;
+
+    SettleBeforeRename(const QString& database, const QString& target)
+        : database(database), target(target) {
+        foldersteps::setLayer(this);
+    }
+    ~SettleBeforeRename() override { foldersteps::setLayer(nullptr); }
+    SettleBeforeRename(const SettleBeforeRename&) = delete;
+    SettleBeforeRename& operator=(const SettleBeforeRename&) = delete;
+
+    int rename(const char* from, const char* to) override {
+        if (QFile::decodeName(to) == target) {
+            catalogue::settleInterruptedRestore(database);
+            ++settled;
+        }
+        return Layer::rename(from, to);
+    }
+};
+
 BackupRetry quickRetry(int attempts, std::function<void()> pause = {}) {
     BackupRetry retry;
     retry.attempts = attempts;
@@ -409,20 +433,7 @@ private slots:
         const QString backup = folder.path() + QStringLiteral("/four.bdb");
         backupCatalogue(folder.database(), backup, quickRetry(1));
         addBooks(folder.database(), 5, 10);
-        struct SettleBeforeRename : foldersteps::Layer {
-            QString database;
-            int settled = 0;
-            int rename(const char* from, const char* to) override {
-                if (QFile::decodeName(to) == database) {
-                    catalogue::settleInterruptedRestore(database);
-                    ++settled;
-                }
-                return Layer::rename(from, to);
-            }
-        } layer;
-        layer.database = folder.database();
-        foldersteps::setLayer(&layer);
-        const auto ownLayer = qScopeGuard([] { foldersteps::setLayer(nullptr); });
+        SettleBeforeRename layer(folder.database(), folder.database());
         restoreCatalogue(backup, folder.database(), TempAppFolder::password());
         QCOMPARE(layer.settled, 1);
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
@@ -495,25 +506,8 @@ private slots:
         addBooks(folder.database(), 1, 4);
         const QString backup = folder.path() + QStringLiteral("/Data_Main.mdb.staged-bak");
         writeFile(backup, "an older backup");
-        struct SettleBeforeRename : foldersteps::Layer {
-            QString database;
-            QString backup;
-            int settled = 0;
-            int rename(const char* from, const char* to) override {
-                if (QFile::decodeName(to) == backup) {
-                    catalogue::settleInterruptedRestore(database);
-                    ++settled;
-                }
-                return Layer::rename(from, to);
-            }
-        } layer;
-        layer.database = folder.database();
-        layer.backup = backup;
-        {
-            foldersteps::setLayer(&layer);
-            const auto ownLayer = qScopeGuard([] { foldersteps::setLayer(nullptr); });
-            backupCatalogue(folder.database(), backup, quickRetry(1));
-        }
+        SettleBeforeRename layer(folder.database(), backup);
+        backupCatalogue(folder.database(), backup, quickRetry(1));
         QCOMPARE(layer.settled, 1);
         const QByteArray backedUp = fileBytes(backup);
         QCOMPARE(backedUp, fileBytes(folder.database()));
