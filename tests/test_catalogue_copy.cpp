@@ -58,6 +58,30 @@ void makeLargeCatalogue(const QString& path) {
     addFiller(path, 3 * 1024 * 1024);
 }
 
+// Another program starts, and settles the catalogue's folder, just before
+// a copy is renamed over `target`; in place while it lives.
+struct SettleBeforeRename : foldersteps::Layer {
+    QString database;
+    QString target;
+    int settled = 0;
+
+    SettleBeforeRename(const QString& database, const QString& target)
+        : database(database), target(target) {
+        foldersteps::setLayer(this);
+    }
+    ~SettleBeforeRename() override { foldersteps::setLayer(nullptr); }
+    SettleBeforeRename(const SettleBeforeRename&) = delete;
+    SettleBeforeRename& operator=(const SettleBeforeRename&) = delete;
+
+    int rename(const char* from, const char* to) override {
+        if (QFile::decodeName(to) == target) {
+            catalogue::settleInterruptedRestore(database);
+            ++settled;
+        }
+        return Layer::rename(from, to);
+    }
+};
+
 BackupRetry quickRetry(int attempts, std::function<void()> pause = {}) {
     BackupRetry retry;
     retry.attempts = attempts;
@@ -410,25 +434,91 @@ private slots:
         const QString backup = folder.path() + QStringLiteral("/four.bdb");
         backupCatalogue(folder.database(), backup, quickRetry(1));
         addBooks(folder.database(), 5, 10);
-        struct SettleBeforeRename : foldersteps::Layer {
-            QString database;
-            int settled = 0;
-            int rename(const char* from, const char* to) override {
-                if (QFile::decodeName(to) == database) {
-                    catalogue::settleInterruptedRestore(database);
-                    ++settled;
-                }
-                return Layer::rename(from, to);
-            }
-        } layer;
-        layer.database = folder.database();
-        foldersteps::setLayer(&layer);
-        const auto ownLayer = qScopeGuard([] { foldersteps::setLayer(nullptr); });
+        SettleBeforeRename layer(folder.database(), folder.database());
         restoreCatalogue(backup, folder.database(), TempAppFolder::password());
         QCOMPARE(layer.settled, 1);
         QCOMPARE(fileBytes(folder.database()), fileBytes(backup));
         QCOMPARE(filesIn(folder.path()),
                  (QStringList{"Data_Main.mdb", "Tomevale.conf", "four.bdb"}));
+    }
+
+    // The settling removes what a restore cut short leaves, known by its
+    // exact name: the copy named for the rename, or made under a unique name
+    // where the file system has no nameless file, and a journal moved aside
+    // under the digest of a file since replaced. A file of the user's whose
+    // name only looks like one of those, in its form or its letter case,
+    // stays as it was.
+    void settlingRemovesOnlyWhatARestoreLeaves_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("settled");
+        const QString digest = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString aside = QStringLiteral("Data_Main.mdb-journal.replaced-");
+        for (const QString& name :
+             {QStringLiteral("Data_Main.mdb.staged0"), QStringLiteral("Data_Main.mdb.staged99"),
+              QStringLiteral("Data_Main.mdb.stagedq3ZT0b"), aside + digest})
+            QTest::newRow(qPrintable(name)) << name << true;
+        for (const QString& name : {
+                 QStringLiteral("Data_Main.mdb.staged-bak"),
+                 QStringLiteral("data_main.mdb.STAGED-x"),
+                 QStringLiteral("data_main.mdb.staged0"),
+                 QStringLiteral("Data_Main.mdb.STAGED0"),
+                 QStringLiteral("Data_Main.mdb.staged0.bak"),
+                 QStringLiteral("Data_Main.mdb.staged00x"),
+                 QStringLiteral("Data_Main.mdb.staged00"),
+                 QStringLiteral("Data_Main.mdb.staged100"),
+                 QStringLiteral("Data_Main.mdb.staged"),
+                 QStringLiteral("Data_Main.mdb.stagedq3ZT0"),
+                 QStringLiteral("Data_Main.mdb.staged-3ZT0b"),
+                 // What a backup saved as "Data_Main.mdb.staged-bak" names
+                 // its own copy for the rename.
+                 QStringLiteral("Data_Main.mdb.staged-bak.staged0"),
+                 aside + QStringLiteral("notes.txt"),
+                 aside + digest.left(31),
+                 aside + digest + QLatin1Char('0'),
+                 aside + digest.toUpper(),
+                 QStringLiteral("data_main.mdb-journal.replaced-") + digest,
+             })
+            QTest::newRow(qPrintable(name)) << name << false;
+    }
+    void settlingRemovesOnlyWhatARestoreLeaves() {
+        QFETCH(QString, name);
+        QFETCH(bool, settled);
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        const QString path = folder.path() + u'/' + name;
+        const QByteArray bytes = "the file " + name.toUtf8();
+        writeFile(path, bytes);
+        const QByteArray catalogue = fileBytes(folder.database());
+        catalogue::settleInterruptedRestore(folder.database());
+        if (settled)
+            QVERIFY(!QFile::exists(path));
+        else
+            QCOMPARE(fileBytes(path), bytes);
+        QCOMPARE(fileBytes(folder.database()), catalogue);
+        QVERIFY(!QFile::exists(journalPath(folder.database())));
+    }
+
+    // A backup saved beside the catalogue under a name like a restore's
+    // copy is the user's: a program starting while it is written passes
+    // over its copy under way, and the catalogue program's start after it
+    // leaves it alone.
+    void backupBesideTheCatalogueOutlivesTheStarts() {
+        TempAppFolder folder;
+        addBooks(folder.database(), 1, 4);
+        const QString backup = folder.path() + QStringLiteral("/Data_Main.mdb.staged-bak");
+        writeFile(backup, "an older backup");
+        SettleBeforeRename layer(folder.database(), backup);
+        backupCatalogue(folder.database(), backup, quickRetry(1));
+        QCOMPARE(layer.settled, 1);
+        const QByteArray backedUp = fileBytes(backup);
+        QCOMPARE(backedUp, fileBytes(folder.database()));
+
+        QTemporaryDir locks;
+        QCOMPARE(runStartup(folder.path(), locks.filePath(QStringLiteral("l"))).code, 0);
+        QCOMPARE(fileBytes(backup), backedUp);
+        QCOMPARE(bookCount(backup), 4);
+        QCOMPARE(filesIn(folder.path()),
+                 (QStringList{"Data_Main.mdb", "Data_Main.mdb.staged-bak", "Tomevale.conf"}));
     }
 
     // A restore holds the half-changed catalogue's journal aside while it

@@ -232,6 +232,13 @@ private slots:
              {"tblBookData", "tblCategory", "tblAuthorData", "tblPublisherData", "tblImages"})
             QTest::addRow("%s has a column that needs a value", table)
                 << QStringLiteral("unwritable ") + QLatin1String(table) << true;
+        // Same name, same columns, but the first book or picture saved
+        // would end the catalogue program.
+        for (const char* table : {"tblBookData", "tblCategory", "tblAuthorData", "tblPublisherData",
+                                  "tblImages", "tblClacData"})
+            QTest::addRow("%s is a view", table)
+                << QStringLiteral("view ") + QLatin1String(table) << true;
+        QTest::newRow("tblImages is a virtual table") << "virtual tblImages" << true;
         for (const char* kind :
              {"a pipe", "a device", "20 GB of zeros", "a catalogue with 1 GB more behind it"})
             QTest::newRow(kind) << QString::fromLatin1(kind) << true;
@@ -275,6 +282,11 @@ private slots:
         } else if (kind.startsWith(QLatin1String("unwritable "))) {
             addColumn(chosen, kind.section(QLatin1Char(' '), 1),
                       QStringLiteral("Extra TEXT NOT NULL"));
+        } else if (kind.startsWith(QLatin1String("view ")) ||
+                   kind.startsWith(QLatin1String("virtual "))) {
+            replaceTable(chosen, kind.section(QLatin1Char(' '), 1),
+                         kind.startsWith(QLatin1String("view ")) ? TableStandIn::View
+                                                                 : TableStandIn::VirtualTable);
         } else if (kind == QLatin1String("20 GB of zeros")) {
             QFile::remove(chosen);
             QFile sparse(chosen);

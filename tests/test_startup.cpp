@@ -546,6 +546,8 @@ private slots:
                                              << "password is not set";
         QTest::newRow("a table the program cannot write") << "unwritable"
                                                           << "needs a value";
+        QTest::newRow("a view in place of a table") << "view"
+                                                    << "tblImages is not a table";
     }
     void badCatalogueShowsErrorBoxAndTouchesNothing() {
         QFETCH(QString, kind);
@@ -571,6 +573,10 @@ private slots:
             // Every book saved would be lost with the program.
             catalogue::createCatalogueFile(db, TempAppFolder::password());
             addColumn(db, QStringLiteral("tblBookData"), QStringLiteral("Shelf TEXT NOT NULL"));
+        } else if (kind == QLatin1String("view")) {
+            // The first picture saved would end the program.
+            catalogue::createCatalogueFile(db, TempAppFolder::password());
+            replaceTable(db, QStringLiteral("tblImages"), TableStandIn::View);
         } else if (kind == QLatin1String("nosetting")) {
             catalogue::createCatalogueFile(db, TempAppFolder::password());
             QFile::remove(folder.path() + QStringLiteral("/Tomevale.conf"));

@@ -252,6 +252,34 @@ void addColumn(const QString& database, const QString& table, const QString& def
     transaction.commit();
 }
 
+void replaceTable(const QString& database, const QString& table, TableStandIn standIn) {
+    tome::Connection connection;
+    connection.open(database, TempAppFolder::password());
+    QStringList columns;
+    {
+        tome::Query info(connection,
+                         tome::SqlStatement(QStringLiteral("PRAGMA table_info(%1)").arg(table)));
+        while (info.next())
+            columns << info.text(info.columnIndex(QStringLiteral("name")));
+    }
+    if (columns.isEmpty())
+        throw std::runtime_error("no such table");
+    tome::Transaction transaction(connection);
+    if (standIn == TableStandIn::View) {
+        const QString rows = table + QStringLiteral("Rows");
+        connection.execute(
+            tome::SqlStatement(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, rows)));
+        connection.execute(tome::SqlStatement(
+            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, rows)));
+    } else {
+        connection.execute(tome::SqlStatement(QStringLiteral("DROP TABLE %1").arg(table)));
+        connection.execute(
+            tome::SqlStatement(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts4(%2)")
+                                   .arg(table, columns.join(QStringLiteral(", ")))));
+    }
+    transaction.commit();
+}
+
 void setWriteAheadMode(const QString& database) {
     RawCatalogue raw(database, SQLITE_OPEN_READWRITE);
     if (raw.text("PRAGMA journal_mode = WAL") != QLatin1String("wal"))

@@ -101,6 +101,13 @@ QByteArray tornIndexCopy(const QString& database);
 // that may not be null without a default to a table.
 void addColumn(const QString& database, const QString& table, const QString& definition);
 
+// Puts something that is not an ordinary table, with the same name and
+// columns, in place of a table of the catalogue: a view of its rows (kept
+// in a table of another name, so that the view shows them, the counter row
+// among them), or an FTS4 virtual table.
+enum class TableStandIn { View, VirtualTable };
+void replaceTable(const QString& database, const QString& table, TableStandIn standIn);
+
 // Puts a catalogue into write-ahead mode, as the sqlcipher shell would: the
 // programs' own connections never do.
 void setWriteAheadMode(const QString& database);

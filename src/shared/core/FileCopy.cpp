@@ -2,6 +2,7 @@
 
 #include "FolderSteps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,12 @@ namespace tome {
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
+
+// A staged file's name is its target's with this, and then the number of
+// the attempt that named it or mkostemp()'s six letters or digits.
+constexpr char kStagedMark[] = ".staged";
+constexpr int kNamingAttempts = 100;
+constexpr char kUniqueLetters[] = "XXXXXX";
 
 [[noreturn]] void fail(const std::string& what) {
     throw FileCopyError(what + ": " + std::strerror(errno));
@@ -100,7 +107,7 @@ void StagedCopy::create(const QString& target, std::optional<mode_t> mode) {
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     fd_ = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode ? 0600 : 0666);
     if (fd_ < 0) {
-        QByteArray name = QFile::encodeName(target) + ".stagedXXXXXX";
+        QByteArray name = QFile::encodeName(target) + kStagedMark + kUniqueLetters;
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0)
             fail("The copy cannot be written: " + target.toStdString());
@@ -183,8 +190,8 @@ void StagedCopy::commit() {
     if (staged_.isEmpty()) {
         // The nameless file gets a name beside the target for the rename.
         QByteArray name;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            name = QFile::encodeName(target_) + ".staged" + QByteArray::number(attempt);
+        for (int attempt = 0; attempt < kNamingAttempts; ++attempt) {
+            name = QFile::encodeName(target_) + kStagedMark + QByteArray::number(attempt);
             if (foldersteps::layer().name(fd_, name.constData()) == 0) {
                 staged_ = QFile::decodeName(name);
                 break;
@@ -202,6 +209,22 @@ void StagedCopy::commit() {
     ::close(fd_);
     fd_ = -1;
     syncFolderOf(target_);
+}
+
+bool isStagedCopyName(const QString& name, const QString& targetName) {
+    const QString prefix = targetName + QLatin1String(kStagedMark);
+    if (!name.startsWith(prefix))
+        return false;
+    const QStringView rest = QStringView(name).sliced(prefix.size());
+    bool isNumber = false;
+    const int attempt = rest.toInt(&isNumber);
+    if (isNumber && attempt >= 0 && attempt < kNamingAttempts && rest == QString::number(attempt))
+        return true;
+    const auto uniqueLetter = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    return rest.size() == qsizetype(sizeof kUniqueLetters - 1) &&
+           std::all_of(rest.begin(), rest.end(), uniqueLetter);
 }
 
 void copyWholeFile(const QString& source, const QString& target) {

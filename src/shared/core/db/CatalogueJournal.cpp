@@ -2,8 +2,10 @@
 
 #include "db/DbError.h"
 #include "db/JournalPlayback.h"
+#include "FileCopy.h"
 #include "FolderSteps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -140,6 +142,21 @@ int lockWhileNamed(const QString& path) {
     return fd;
 }
 
+// Whether `name` is the one a restore gives the journal it moves aside
+// (see asideJournalPath()), exactly and in the same letter case: the mark
+// is catalogueMark()'s 32 lower-case hex digits, or nothing for a catalogue
+// that could not be read.
+bool isAsideJournalName(const QString& name, const QString& databaseName) {
+    const QString prefix = databaseName + kAsideMark;
+    if (!name.startsWith(prefix))
+        return false;
+    const QStringView mark = QStringView(name).sliced(prefix.size());
+    const auto hexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    };
+    return mark.isEmpty() || (mark.size() == 32 && std::all_of(mark.begin(), mark.end(), hexDigit));
+}
+
 } // namespace
 
 bool restoreUnderWay(const QString& database) {
@@ -166,16 +183,25 @@ void settleInterruptedRestore(const QString& database) {
         if (changed)
             foldersteps::syncFolderOf(database);
     });
+    // Only the names a restore gives its files, letter for letter: any
+    // other file here, however like them its name, is the user's.
+    const QStringList names =
+        QDir(info.absolutePath())
+            .entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     // A copy that a restore cut short had named but not yet put in place:
     // the catalogue is whole without it.
-    for (const QString& name : namesIn(info, QStringLiteral(".staged"))) {
+    for (const QString& name : names) {
+        if (!isStagedCopyName(name, info.fileName()))
+            continue;
         const int fd = lockWhileNamed(folder + name);
         if (fd < 0)
             continue;
         changed |= foldersteps::remove(folder + name) == 0;
         ::close(fd);
     }
-    for (const QString& name : asideJournals(info)) {
+    for (const QString& name : names) {
+        if (!isAsideJournalName(name, info.fileName()))
+            continue;
         const QString path = folder + name;
         const int fd = lockWhileNamed(path);
         if (fd < 0)

@@ -47,10 +47,12 @@ bool restoreUnderWay(const QString& database);
 // Settles what a restore cut short left behind: a journal moved aside goes
 // back beside its catalogue when that catalogue was not replaced, and is
 // removed when it was; a copy named for the rename ("Data_Main.mdb.staged0")
-// is removed. What a running restore holds (JournalHold, StagedCopy) is
-// passed over: that restore is not cut short. Run at the start of every
-// program before the catalogue is opened or copied. Throws DbError when a
-// journal that belongs to the catalogue cannot be put back.
+// is removed. Only those exact names, in their own letter case, are
+// touched: a file whose name merely looks like one is the user's. What a
+// running restore holds (JournalHold, StagedCopy) is passed over: that
+// restore is not cut short. Run at the start of every program before the
+// catalogue is opened or copied. Throws DbError when a journal that belongs
+// to the catalogue cannot be put back.
 void settleInterruptedRestore(const QString& database);
 
 // Holds a journal locked while it lives, through any rename. A restore holds

@@ -157,6 +157,18 @@ QList<ColumnInfo> columnsOf(Connection& connection, const char* table) {
     return columns;
 }
 
+// Whether the name is an ordinary table of the file: a view (or a virtual
+// table) of that name shows the same columns, but the programs' first
+// insert into it fails, losing what the user typed. An ordinary table is
+// the only kind with pages of its own.
+bool isOrdinaryTable(Connection& connection, const char* table) {
+    Query kind(connection, SqlStatement(QStringLiteral("SELECT count(*) FROM main.sqlite_master "
+                                                       "WHERE type = 'table' AND rootpage > 0 "
+                                                       "AND name = ? COLLATE NOCASE"),
+                                        {QString::fromLatin1(table)}));
+    return kind.next() && kind.int64(0) > 0;
+}
+
 } // namespace
 
 void verifyCatalogue(Connection& connection) {
@@ -166,6 +178,8 @@ void verifyCatalogue(Connection& connection) {
             present.insert(column.name);
         if (present.isEmpty())
             notACatalogue(QStringLiteral("the table %1 is missing.").arg(required.table));
+        if (!isOrdinaryTable(connection, required.table))
+            notACatalogue(QStringLiteral("%1 is not a table.").arg(required.table));
         for (const QString& column : required.columns) {
             if (!present.contains(column.toLower()))
                 notACatalogue(QStringLiteral("%1 has no column %2.").arg(required.table, column));

@@ -21,7 +21,8 @@ void createSchema(Connection& connection);
 void createCatalogueFile(const QString& path, const QString& password);
 
 // Throws DbError unless the open database holds the six tables with their
-// columns and the counter row, and the programs' inserts can write each
+// columns and the counter row, each an ordinary table (not a view or a
+// virtual table of that name), and the programs' inserts can write each
 // table. Reads only.
 void verifyCatalogue(Connection& connection);
 
