@@ -67,7 +67,7 @@ public:
         std::exit(2);
     }
 
-private:
+    // The value given to `name` as a positive whole number, or the usage.
     qint64 positive(const QString& name, const QString& value) const {
         bool ok = false;
         const qint64 number = value.toLongLong(&ok);
@@ -77,6 +77,7 @@ private:
         return number;
     }
 
+private:
     QString usage_;
     QHash<QString, QString> values_;
 };

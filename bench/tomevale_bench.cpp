@@ -592,9 +592,19 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    const QString usage =
+        QStringLiteral("usage: tomevale_bench [--dir DIR] [--sizes 10000,100000,1000000] "
+                       "[--runs N]\n"
+                       "       tomevale_bench --generate N DIR   (only makes a catalogue of N "
+                       "books in DIR)");
     if (args.value(0) == QStringLiteral("--generate")) {
         QCoreApplication app(argc, argv);
-        return generate(args.value(1).toLongLong(), args.value(2));
+        // Typed by hand too, and the catalogue it makes replaces the one in
+        // DIR: a number or a folder left out is refused, not made anyway.
+        const Options generating({}, usage, {});
+        if (args.size() != 3 || args.at(2).isEmpty())
+            generating.refuse(QStringLiteral("--generate needs a number of books and a folder"));
+        return generate(generating.positive(QStringLiteral("--generate"), args.at(1)), args.at(2));
     }
     if (args.value(0) == QStringLiteral("--measure")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -610,9 +620,7 @@ int main(int argc, char** argv) {
 
     QCoreApplication app(argc, argv);
     const Options options(
-        args,
-        QStringLiteral("usage: tomevale_bench [--dir DIR] [--sizes 10000,100000,1000000] "
-                       "[--runs N]"),
+        args, usage,
         {QStringLiteral("--dir"), QStringLiteral("--sizes"), QStringLiteral("--runs")});
     const QString dir =
         options.text(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench"));

@@ -83,15 +83,15 @@ struct Row {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const auto option = [&args](const QString& name, const QString& fallback) {
-        const qsizetype at = args.indexOf(name);
-        return at >= 0 && at + 1 < args.size() ? args.at(at + 1) : fallback;
-    };
-    const QString books = option(QStringLiteral("--books"), QStringLiteral("1000000"));
+    const Options options(
+        QCoreApplication::arguments().mid(1),
+        QStringLiteral("usage: tools_bench [--dir /tmp/tomevale-bench] "
+                       "[--books 1000000] [--runs 5]"),
+        {QStringLiteral("--dir"), QStringLiteral("--books"), QStringLiteral("--runs")});
+    const QString books = QString::number(options.number(QStringLiteral("--books"), 1000000));
     const QString folder =
-        option(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench")) + "/" + books;
-    const int runs = option(QStringLiteral("--runs"), QStringLiteral("5")).toInt();
+        options.text(QStringLiteral("--dir"), QStringLiteral("/tmp/tomevale-bench")) + "/" + books;
+    const qint64 runs = options.number(QStringLiteral("--runs"), 5);
     const QString database = folder + QStringLiteral("/Data_Main.mdb");
     if (!QFileInfo::exists(database)) {
         out() << "making a catalogue of " << books << " books in " << folder << " ..." << Qt::endl;
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     Row integrityRow{QStringLiteral("integrity_check alone (as the restore)"), {}};
     // One run warms the page cache for all.
     plainCopy(database, plain);
-    for (int run = 0; run < runs; ++run) {
+    for (qint64 run = 0; run < runs; ++run) {
         // Both write a new file: neither frees the pages of an old one
         // before it writes, which would favour it.
         QFile::remove(plain);
@@ -128,6 +128,9 @@ int main(int argc, char** argv) {
     }
     QFile::remove(plain);
     QFile::remove(backup);
+    // The restored catalogue is one more copy of the large file: only the
+    // measured one is kept for later runs.
+    QDir(QFileInfo(restored).absolutePath()).removeRecursively();
 
     const double floor = median(copyRow.times);
     const double integrity = median(integrityRow.times);

@@ -49,6 +49,29 @@ if [[ $mode == run ]]; then
             exit 1
         fi
     done
+    # The install that makes and fills the folder comes after the whole
+    # build; whether this user can make it or write in it is known now. The
+    # nearest part of the path that exists decides.
+    existing=$app_folder
+    while [[ ! -e $existing ]]; do
+        existing=$(dirname -- "$existing")
+    done
+    if [[ ! -d $existing ]]; then
+        echo "The application folder $app_folder cannot be made: $existing is not a folder." >&2
+        echo "Set TOMEVALE_APP_FOLDER to a folder of your own." >&2
+        exit 1
+    fi
+    if [[ ! -w $existing || ! -x $existing ]]; then
+        if [[ $existing == "$app_folder" ]]; then
+            echo "The application folder $app_folder cannot be written by you." >&2
+            echo "Give yourself write access to it (chmod u+rwx \"$app_folder\"), or set" >&2
+        else
+            echo "The application folder $app_folder cannot be made: you cannot write in $existing." >&2
+            echo "Have root make it and give it to you (mkdir -p, then chown), or set" >&2
+        fi
+        echo "TOMEVALE_APP_FOLDER to a folder you can write, such as one in your home folder." >&2
+        exit 1
+    fi
 fi
 cd "$checkout"
 build_parent=$checkout

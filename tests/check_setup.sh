@@ -47,6 +47,8 @@ fake dpkg-query 'for p in ${FAKE_MISSING:-}; do [[ ${!#} == "$p" ]] && exit 1; d
 echo "install ok installed"'
 
 failures=0
+# The command line the script runs under: empty for this user.
+run_as=()
 # setup NAME EXPECTED_STATUS [VAR=VALUE...] -- [ARGS...]: runs the script
 # from the home folder with a clean environment; the log and its error
 # output are left in $log and $err.
@@ -61,7 +63,7 @@ setup() {
     shift
     : >"$log"
     local status=0
-    (cd "$work/home" && env -i PATH="$stubs:$tools" HOME="$work/home" LOG="$log" "${vars[@]}" \
+    (cd "$work/home" && "${run_as[@]}" env -i PATH="$stubs:$tools" HOME="$work/home" LOG="$log" "${vars[@]}" \
         bash "$checkout/scripts/setup.sh" "$@") >/dev/null 2>"$work/err" || status=$?
     err=$(cat "$work/err")
     current=$name
@@ -133,6 +135,53 @@ logged "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xchm"
 rm "$stubs/sudo"
 setup "an ordinary user without sudo" 1 FAKE_MISSING=xchm -- test
 said "apt-get install xchm"
+[[ ! -s $log ]] || fail "worked before refusing"
+
+# An application folder this user can neither make nor write is refused
+# before any work, not by the install after the whole build. Root may write
+# anywhere, so when the tests run as root these cases run as an ordinary user
+# (nobody's id), in folders of that user's under a work folder it may enter.
+mine() {
+    if [[ $EUID == 0 ]]; then chown 65534:65534 "$@"; fi
+}
+own=$work/own
+mkdir -p "$own/shut" "$own/kept" "$own/books"
+touch "$own/note"
+mine "$own" "$own/shut" "$own/kept" "$own/books" "$own/note"
+chmod 0555 "$own/shut" "$own/kept"
+run_as=()
+if [[ $EUID == 0 ]]; then
+    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    chmod 0711 "$work"
+    chmod 0666 "$log"
+    chmod a+rX "$work/home" "$stubs" "$stubs"/*
+    chown -R 65534:65534 "$checkout"
+fi
+if [[ $EUID == 0 ]] && ! { command -v setpriv && "${run_as[@]}" test -w "$own"; } >/dev/null; then
+    echo "(an ordinary user cannot be run here: the unwritable folders are not tried)"
+else
+    # folder, then what is said, or nothing for a folder that is taken.
+    while IFS='|' read -r folder says; do
+        if [[ -n $says ]]; then
+            setup "refused: $folder" 1 DISPLAY=:0 TOMEVALE_APP_FOLDER="$folder" -- run
+            said "$says"
+            [[ ! -s $log ]] || fail "worked before refusing"
+        else
+            setup "taken: $folder" 0 DISPLAY=:0 TOMEVALE_APP_FOLDER="$folder" -- run
+            logged "cmake --install build --prefix $folder"
+            logged "Tomevale started in $folder"
+        fi
+    done <<LIST
+$own/shut/Books/Tomevale|cannot be made: you cannot write in $own/shut.
+$own/kept|The application folder $own/kept cannot be written by you.
+$own/books|
+$own/new/Books|
+LIST
+fi
+run_as=()
+# Not even root makes a folder inside a file.
+setup "a file on the way" 1 DISPLAY=:0 TOMEVALE_APP_FOLDER="$own/note/Books" -- run
+said "$own/note is not a folder."
 [[ ! -s $log ]] || fail "worked before refusing"
 
 if [[ $(command -v chown) && $EUID == 0 ]]; then
