@@ -2,7 +2,10 @@
 // a plain copy of the same file made durable (read, write, fsync: what `cp`
 // followed by a sync does), and the checks a restore runs on the file
 // (SQLite's quick_check and integrity_check on their own, the latter as the
-// restore runs it).
+// restore runs it), and how long a start takes to judge a hot journal left
+// by a change cut short: when the file's page 1 is still the journal's (the
+// change had not written it) and when it is not (the catalogue is read as
+// the playback would leave it).
 //
 //   tools_bench [--dir DIR] [--books N] [--runs N]
 //
@@ -14,8 +17,10 @@
 #include "AppSettings.h"
 #include "BenchSupport.h"
 #include "CatalogueCopy.h"
+#include "db/CatalogueJournal.h"
 #include "db/CatalogueSchema.h"
 #include "db/Connection.h"
+#include "db/JournalJudge.h"
 #include "db/Query.h"
 
 #include <fcntl.h>
@@ -23,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -79,6 +85,49 @@ struct Row {
     std::vector<double> times;
 };
 
+// Runs a change of the catalogue in a child process that ends before its
+// commit, or commits it; with a small page cache the change writes pages
+// into the file before its commit, so its journal is hot.
+void changeInChild(const QString& database, bool commit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Connection connection;
+        connection.open(database, kPassword);
+        connection.execute(SqlStatement(QStringLiteral("PRAGMA cache_size = 10")));
+        connection.execute(SqlStatement(QStringLiteral("PRAGMA cache_spill = ON")));
+        connection.execute(SqlStatement(QStringLiteral("BEGIN IMMEDIATE")));
+        connection.execute(
+            SqlStatement(QStringLiteral("PRAGMA user_version = %1").arg(commit ? 1 : 2)));
+        connection.execute(SqlStatement(
+            QStringLiteral("UPDATE tblBookData SET BookName = BookName || '.' WHERE BookNo <= ?"),
+            {5000}));
+        if (commit)
+            connection.execute(SqlStatement(QStringLiteral("COMMIT")));
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || status != 0) {
+        out() << "the change in a child process failed" << Qt::endl;
+        std::exit(1);
+    }
+}
+
+QByteArray firstPage(const QString& database) {
+    QFile file(database);
+    return file.open(QIODevice::ReadOnly) ? file.read(Connection::kNewPageSize) : QByteArray();
+}
+
+double judgeMs(const QString& database, catalogue::JournalVerdict expected) {
+    catalogue::JournalVerdict verdict{};
+    const double ms =
+        timeMs([&] { verdict = catalogue::judgeHotJournal(database, kPassword).verdict; });
+    if (verdict != expected) {
+        out() << "the journal was not judged as expected" << Qt::endl;
+        std::exit(1);
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +161,29 @@ int main(int argc, char** argv) {
     Row restoreRow{QStringLiteral("restore (Tomemend's check and copy)"), {}};
     Row quickRow{QStringLiteral("quick_check alone"), {}};
     Row integrityRow{QStringLiteral("integrity_check alone (as the restore)"), {}};
+    Row unchangedRow{QStringLiteral("hot journal judged, page 1 as it was"), {}};
+    Row playedRow{QStringLiteral("hot journal judged, page 1 rewritten"), {}};
+    // A change cut short in a copy: page 1 as the journal has it, and an
+    // older page 1 of the same catalogue, as a commit that had written page
+    // 1 leaves the file (its decrypted page 1 differs from the journal's).
+    const QString interrupted = folder + QStringLiteral("/interrupted/Data_Main.mdb");
+    QDir().mkpath(QFileInfo(interrupted).absolutePath());
+    plainCopy(database, interrupted);
+    changeInChild(interrupted, true);
+    const QByteArray current = firstPage(interrupted);
+    changeInChild(interrupted, false);
+    if (!catalogue::hasHotJournal(interrupted)) {
+        out() << "the change cut short left no hot journal" << Qt::endl;
+        return 1;
+    }
+    const QByteArray older = firstPage(database);
+    const auto putFirstPage = [&](const QByteArray& page) {
+        QFile file(interrupted);
+        if (!file.open(QIODevice::ReadWrite) || file.write(page) != page.size()) {
+            out() << "cannot write " << interrupted << Qt::endl;
+            std::exit(1);
+        }
+    };
     // One run warms the page cache for all.
     plainCopy(database, plain);
     for (qint64 run = 0; run < runs; ++run) {
@@ -125,18 +197,25 @@ int main(int argc, char** argv) {
             timeMs([&] { tools::restoreCatalogue(backup, restored, kPassword); }));
         quickRow.times.push_back(quickCheckMs(database));
         integrityRow.times.push_back(integrityCheckMs(database));
+        putFirstPage(current);
+        unchangedRow.times.push_back(
+            judgeMs(interrupted, catalogue::JournalVerdict::FirstPageUnchanged));
+        putFirstPage(older);
+        playedRow.times.push_back(judgeMs(interrupted, catalogue::JournalVerdict::PlaybackSound));
     }
     QFile::remove(plain);
     QFile::remove(backup);
-    // The restored catalogue is one more copy of the large file: only the
-    // measured one is kept for later runs.
+    // The restored and the interrupted catalogues are more copies of the
+    // large file: only the measured one is kept for later runs.
     QDir(QFileInfo(restored).absolutePath()).removeRecursively();
+    QDir(QFileInfo(interrupted).absolutePath()).removeRecursively();
 
     const double floor = median(copyRow.times);
     const double integrity = median(integrityRow.times);
     out() << "catalogue: " << books << " books, " << QFileInfo(database).size() / 1e6
           << " MB; median of " << runs << " runs, page cache warm" << Qt::endl;
-    for (const Row* row : {&copyRow, &backupRow, &restoreRow, &quickRow, &integrityRow})
+    for (const Row* row :
+         {&copyRow, &backupRow, &restoreRow, &quickRow, &integrityRow, &unchangedRow, &playedRow})
         out() << qSetFieldWidth(40) << Qt::left << row->what << qSetFieldWidth(0)
               << QString::number(median(row->times), 'f', 0) << " ms" << Qt::endl;
     out() << "backup / plain copy:                          "
