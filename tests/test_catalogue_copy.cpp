@@ -455,7 +455,7 @@ private slots:
         const QString aside = QStringLiteral("Data_Main.mdb-journal.replaced-");
         for (const QString& name :
              {QStringLiteral("Data_Main.mdb.staged0"), QStringLiteral("Data_Main.mdb.staged99"),
-              QStringLiteral("Data_Main.mdb.stagedq3ZT0b"), aside + digest})
+              QStringLiteral("Data_Main.mdb.staged~q3ZT0b"), aside + digest})
             QTest::newRow(qPrintable(name)) << name << true;
         for (const QString& name : {
                  QStringLiteral("Data_Main.mdb.staged-bak"),
@@ -468,6 +468,9 @@ private slots:
                  QStringLiteral("Data_Main.mdb.staged100"),
                  QStringLiteral("Data_Main.mdb.staged"),
                  QStringLiteral("Data_Main.mdb.stagedq3ZT0"),
+                 QStringLiteral("Data_Main.mdb.stagedBackup"),
+                 QStringLiteral("Data_Main.mdb.staged~q3ZT0"),
+                 QStringLiteral("Data_Main.mdb.staged~q3-T0b"),
                  QStringLiteral("Data_Main.mdb.staged-3ZT0b"),
                  // What a backup saved as "Data_Main.mdb.staged-bak" names
                  // its own copy for the rename.

@@ -21,10 +21,12 @@ namespace {
 constexpr qint64 kChunk = 1 << 20;
 
 // A staged file's name is its target's with this, and then the number of
-// the attempt that named it or mkostemp()'s six letters or digits.
+// the attempt that named it or "~" and mkostemp()'s six letters or digits.
 constexpr char kStagedMark[] = ".staged";
 constexpr int kNamingAttempts = 100;
-constexpr char kUniqueLetters[] = "XXXXXX";
+// The mark before them keeps a user's name such as "Data_Main.mdb.stagedBackup"
+// from reading as one of these.
+constexpr char kUniqueLetters[] = "~XXXXXX";
 
 [[noreturn]] void fail(const std::string& what) {
     throw FileCopyError(what + ": " + std::strerror(errno));
@@ -223,8 +225,8 @@ bool isStagedCopyName(const QString& name, const QString& targetName) {
     const auto uniqueLetter = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     };
-    return rest.size() == qsizetype(sizeof kUniqueLetters - 1) &&
-           std::all_of(rest.begin(), rest.end(), uniqueLetter);
+    return rest.size() == qsizetype(sizeof kUniqueLetters - 1) && rest.front() == u'~' &&
+           std::all_of(rest.begin() + 1, rest.end(), uniqueLetter);
 }
 
 void copyWholeFile(const QString& source, const QString& target) {

@@ -93,7 +93,8 @@ private:
 // new file in the target's folder, exactly and in the same letter case: the
 // target's name, ".staged" and either the number of an attempt at naming it
 // for the rename ("Data_Main.mdb.staged0") or, where the file system makes
-// no nameless file, six letters or digits. Any other name is not a copy's.
+// no nameless file, "~" and six letters or digits. Any other name is not a
+// copy's.
 bool isStagedCopyName(const QString& name, const QString& targetName);
 
 // The access rights of a file, or `fallback` when it does not exist.
