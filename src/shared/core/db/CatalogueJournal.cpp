@@ -75,7 +75,10 @@ int hotJournalPageSize(const QString& database) {
 }
 
 JournalOwner hotJournalOwner(const QString& database) {
-    const JournalPlayback playback = readPlayback(journalPath(database));
+    return ownerOf(readPlayback(journalPath(database)), database);
+}
+
+JournalOwner ownerOf(const JournalPlayback& playback, const QString& database) {
     if (!playback.hot)
         return JournalOwner::NoHotJournal;
     QFile file(database);

@@ -6,6 +6,8 @@
 // under way ("Data_Main.mdb-journal"), and the one a restore moves aside.
 namespace tome::catalogue {
 
+struct JournalPlayback;
+
 QString journalPath(const QString& database);
 
 // Whether the journal beside the database would be played back when the
@@ -32,6 +34,8 @@ int hotJournalPageSize(const QString& database);
 // that wrote pages before page 1) cannot be shown to be the catalogue's.
 enum class JournalOwner { NoHotJournal, ThisCatalogue, AnotherCatalogue, Unproven };
 JournalOwner hotJournalOwner(const QString& database);
+// The same, for the journal's playback already read.
+JournalOwner ownerOf(const JournalPlayback& playback, const QString& database);
 
 // The name a restore gives the replaced catalogue's journal while it puts
 // the new file in place. It names the replaced file by its first page, so

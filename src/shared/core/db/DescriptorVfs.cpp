@@ -1,5 +1,7 @@
 #include "db/DescriptorVfs.h"
 
+#include "db/FileLayer.h"
+
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
@@ -14,7 +16,7 @@ constexpr const char* kPrefix = "/proc/self/fd/";
 sqlite3_vfs descriptorVfs;
 
 sqlite3_vfs* baseVfs() {
-    return static_cast<sqlite3_vfs*>(descriptorVfs.pAppData);
+    return defaultLayerOf(descriptorVfs);
 }
 
 bool isDescriptorPath(const char* name) {
@@ -67,11 +69,7 @@ int fullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
 }
 
 void registerVfs() {
-    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-    descriptorVfs = *base;
-    descriptorVfs.pNext = nullptr;
-    descriptorVfs.zName = kVfsName;
-    descriptorVfs.pAppData = base;
+    startFileLayer(descriptorVfs, kVfsName);
     descriptorVfs.xOpen = openFile;
     descriptorVfs.xDelete = deleteFile;
     descriptorVfs.xAccess = checkAccess;

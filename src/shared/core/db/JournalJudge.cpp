@@ -46,20 +46,17 @@ bool firstPageUnchanged(const QString& database, const JournalPlayback& playback
 } // namespace
 
 JournalJudgement judgeHotJournal(const QString& database, const QString& password) {
-    const QString unproven = QStringLiteral("cannot be shown to be its own");
-    switch (hotJournalOwner(database)) {
+    const JournalPlayback playback = readPlayback(journalPath(database));
+    switch (ownerOf(playback, database)) {
     case JournalOwner::NoHotJournal:
         return {JournalVerdict::NoHotJournal, {}};
     case JournalOwner::AnotherCatalogue:
         return refusal(database, QStringLiteral("belongs to another catalogue"));
     case JournalOwner::Unproven:
-        return refusal(database, unproven);
+        return refusal(database, QStringLiteral("cannot be shown to be its own"));
     case JournalOwner::ThisCatalogue:
         break;
     }
-    const JournalPlayback playback = readPlayback(journalPath(database));
-    if (!playback.pageAt.contains(1))
-        return refusal(database, unproven);
     if (firstPageUnchanged(database, playback, password))
         return {JournalVerdict::FirstPageUnchanged, {}};
     // Another state of this catalogue shares its salt and key; the pages it

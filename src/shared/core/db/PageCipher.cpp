@@ -10,8 +10,7 @@ namespace {
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr int kKeyRounds = 64000;
-constexpr int kIvBytes = 16;
-// The IV and a SHA-1 HMAC, rounded up to whole AES blocks.
+// The IV (16 bytes) and a SHA-1 HMAC, rounded up to whole AES blocks.
 constexpr int kReserveBytes = 48;
 
 struct FreeCipher {
@@ -75,7 +74,6 @@ QByteArray FirstPageReader::contentOf(const QByteArray& storedPage) const {
                             reinterpret_cast<unsigned char*>(content.data()) + written,
                             &last) == 1 &&
         written + last == encrypted;
-    static_assert(kIvBytes <= kReserveBytes);
     if (!decrypted || !headerFits(content, pageSize_, kReserveBytes))
         return {};
     return content;

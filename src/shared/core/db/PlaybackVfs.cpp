@@ -1,6 +1,7 @@
 #include "db/PlaybackVfs.h"
 
 #include "db/CatalogueJournal.h"
+#include "db/FileLayer.h"
 #include "db/JournalPlayback.h"
 
 #include <cerrno>
@@ -22,7 +23,7 @@ constexpr const char* kVfsName = "tome-playback";
 sqlite3_vfs playbackVfs;
 
 sqlite3_vfs* baseVfs() {
-    return static_cast<sqlite3_vfs*>(playbackVfs.pAppData);
+    return defaultLayerOf(playbackVfs);
 }
 
 // The database and its journal, each held open from the moment SQLite opens
@@ -185,12 +186,8 @@ int openView(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
 }
 
 void registerVfs() {
-    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-    playbackVfs = *base;
-    playbackVfs.pNext = nullptr;
-    playbackVfs.zName = kVfsName;
-    playbackVfs.pAppData = base;
-    playbackVfs.szOsFile = qMax(base->szOsFile, int(sizeof(ViewFile)));
+    startFileLayer(playbackVfs, kVfsName);
+    playbackVfs.szOsFile = qMax(baseVfs()->szOsFile, int(sizeof(ViewFile)));
     playbackVfs.xOpen = openView;
     sqlite3_vfs_register(&playbackVfs, 0);
 }
